@@ -1,0 +1,56 @@
+#include "common/picture_control.h"
+
+#include "common/image_list.h"
+#include "common/twips.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {}
+
+void PictureControl::setPicture(const ImageList* list, int n) {
+    list_ = list;
+    number_ = n;
+    image_ = QImage();
+    update();
+}
+
+void PictureControl::setImage(const QImage& image) {
+    list_ = nullptr;
+    number_ = 0;
+    image_ = image;
+    update();
+}
+
+void PictureControl::clearPicture() {
+    list_ = nullptr;
+    number_ = 0;
+    image_ = QImage();
+    update();
+}
+
+void PictureControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF target = rect();
+    if (list_ && number_ >= 1 && number_ <= list_->Count())
+        list_->Paint(number_, painter, target);
+    else if (!image_.isNull())
+        painter.drawImage(target, image_);
+}
+
+void PictureControl::mousePressEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    emit mousePressed(event->button(), pixelsToTwipsX(p.x()), pixelsToTwipsY(p.y()));
+}
+
+void PictureControl::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    emit mouseMoved(event->buttons(), pixelsToTwipsX(p.x()), pixelsToTwipsY(p.y()));
+}
+
+void PictureControl::mouseReleaseEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    emit mouseReleased(event->button(), pixelsToTwipsX(p.x()), pixelsToTwipsY(p.y()));
+}

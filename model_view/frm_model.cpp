@@ -1,0 +1,3 @@
+#include "model_view/frm_model.h"
+
+frmModel::frmModel(QWidget* parent) : QWidget(parent) { setWindowTitle("Model View"); }

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QWidget>
+
+class frmModel : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmModel(QWidget* parent = nullptr);
+};
