@@ -1,0 +1,1 @@
+// Keeps the shell_app library non-empty while its windows are being added.
