@@ -19,14 +19,15 @@ void ImageList::AddSvgData(const QByteArray& svg) {
     pictures_.emplace_back(std::move(renderer));
 }
 
-void ImageList::AddImage(const QImage& image) { pictures_.emplace_back(image); }
+void ImageList::AddImage(const QImage& image) {
+    pictures_.emplace_back(image);
+}
 
 const ImageList::Picture& ImageList::picture(int n) const {
     if (n < 1 || n > Count())
-        throw ProgramError(ErrorNumber::SubscriptOutOfRange,
-                           QString("Picture %1 does not exist (the list holds %2)")
-                               .arg(n)
-                               .arg(Count()));
+        throw ProgramError(
+            ErrorNumber::SubscriptOutOfRange,
+            QString("Picture %1 does not exist (the list holds %2)").arg(n).arg(Count()));
     return pictures_[std::size_t(n - 1)];
 }
 

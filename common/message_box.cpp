@@ -13,13 +13,17 @@ MessageSink& sinkStore() {
 }
 } // namespace
 
-void setProgramTitle(const QString& title) { titleStore() = title; }
+void setProgramTitle(const QString& title) {
+    titleStore() = title;
+}
 
 QString programTitle() {
     return titleStore().isEmpty() ? QApplication::applicationName() : titleStore();
 }
 
-void setMessageSink(MessageSink sink) { sinkStore() = std::move(sink); }
+void setMessageSink(MessageSink sink) {
+    sinkStore() = std::move(sink);
+}
 
 void showMessage(QWidget* parent, const QString& title, const QString& text,
                  QMessageBox::Icon icon) {

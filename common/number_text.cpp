@@ -9,14 +9,18 @@
 
 namespace {
 
-bool isBlank(QChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isBlank(QChar c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 ProgramError overflow(double value) {
     return ProgramError(ErrorNumber::Overflow,
                         QString("Overflow: %1 is out of range").arg(value, 0, 'g', 17));
 }
 
-double roundHalfAwayFromZero(double value) { return std::round(value); }
+double roundHalfAwayFromZero(double value) {
+    return std::round(value);
+}
 
 QString trimFraction(QString text) {
     if (!text.contains('.') || text.contains('e'))
@@ -112,9 +116,13 @@ float ToSingle(double value) {
     return result;
 }
 
-QString ShortestText(double value) { return shortest(value, 15); }
+QString ShortestText(double value) {
+    return shortest(value, 15);
+}
 
-QString ShortestText(float value) { return shortest(double(value), 7); }
+QString ShortestText(float value) {
+    return shortest(double(value), 7);
+}
 
 QString FormatZeroZero(double value) {
     const double rounded = roundHalfAwayFromZero(value);

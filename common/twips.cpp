@@ -18,13 +18,25 @@ double dpiY() {
 }
 } // namespace
 
-double twipsPerPixelX() { return kTwipsPerInch / dpiX(); }
-double twipsPerPixelY() { return kTwipsPerInch / dpiY(); }
+double twipsPerPixelX() {
+    return kTwipsPerInch / dpiX();
+}
+double twipsPerPixelY() {
+    return kTwipsPerInch / dpiY();
+}
 
-int twipsToPixelsX(double twips) { return int(std::lround(twips / twipsPerPixelX())); }
-int twipsToPixelsY(double twips) { return int(std::lround(twips / twipsPerPixelY())); }
-double pixelsToTwipsX(double pixels) { return pixels * twipsPerPixelX(); }
-double pixelsToTwipsY(double pixels) { return pixels * twipsPerPixelY(); }
+int twipsToPixelsX(double twips) {
+    return int(std::lround(twips / twipsPerPixelX()));
+}
+int twipsToPixelsY(double twips) {
+    return int(std::lround(twips / twipsPerPixelY()));
+}
+double pixelsToTwipsX(double pixels) {
+    return pixels * twipsPerPixelX();
+}
+double pixelsToTwipsY(double pixels) {
+    return pixels * twipsPerPixelY();
+}
 
 QRect twipRect(double left, double top, double width, double height) {
     const int x = twipsToPixelsX(left);

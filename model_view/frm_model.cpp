@@ -1,3 +1,5 @@
 #include "model_view/frm_model.h"
 
-frmModel::frmModel(QWidget* parent) : QWidget(parent) { setWindowTitle("Model View"); }
+frmModel::frmModel(QWidget* parent) : QWidget(parent) {
+    setWindowTitle("Model View");
+}

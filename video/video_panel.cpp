@@ -12,12 +12,26 @@ namespace {
 VideoPanel::VideoPanel(QWidget* parent) : QWidget(parent) {}
 VideoPanel::~VideoPanel() = default;
 void VideoPanel::LoadVideo(const QString&) {}
-bool VideoPanel::HasVideo() const { return false; }
-void VideoPanel::Play() { noVideo(); }
-void VideoPanel::Stop() { noVideo(); }
-double VideoPanel::Position() const { noVideo(); }
-void VideoPanel::SetPosition(double) { noVideo(); }
-double VideoPanel::Duration() const { noVideo(); }
+bool VideoPanel::HasVideo() const {
+    return false;
+}
+void VideoPanel::Play() {
+    noVideo();
+}
+void VideoPanel::Stop() {
+    noVideo();
+}
+double VideoPanel::Position() const {
+    noVideo();
+}
+void VideoPanel::SetPosition(double) {
+    noVideo();
+}
+double VideoPanel::Duration() const {
+    noVideo();
+}
 void VideoPanel::SetPlayerMode(int) {}
 void VideoPanel::SetMarkerColour(const QColor&) {}
-void VideoPanel::SetAutoStart(bool autoStart) { autoStart_ = autoStart; }
+void VideoPanel::SetAutoStart(bool autoStart) {
+    autoStart_ = autoStart;
+}

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-[[noreturn]] void fail(int number) { throw ProgramError(number, "step failed"); }
+[[noreturn]] void fail(int number) {
+    throw ProgramError(number, "step failed");
+}
 } // namespace
 
 TEST(FailureStyles, EachStepSkipsOnlyTheFailingStep) {
