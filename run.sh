@@ -12,7 +12,7 @@ if [ "${1:-}" = "--no-start" ]; then
 fi
 
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKINETRA_TESTS=OFF -DKINETRA_BENCH=ON >/dev/null
 cmake --build build --parallel "$(nproc)"
 
 appdir="$(cd build/dist && pwd)"
