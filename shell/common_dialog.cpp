@@ -1,0 +1,83 @@
+#include "shell/common_dialog.h"
+
+#include "common/program_error.h"
+#include "shell/help_viewer.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+std::function<QString(const CommonDialog&)>& openHook() {
+    static std::function<QString(const CommonDialog&)> hook;
+    return hook;
+}
+} // namespace
+
+CommonDialog& CommonDialog1() {
+    static CommonDialog dialog;
+    return dialog;
+}
+
+void CommonDialog::SetOpenHook(std::function<QString(const CommonDialog&)> hook) {
+    openHook() = std::move(hook);
+}
+
+QStringList CommonDialog::NameFilters() const {
+    QStringList filters;
+    const QStringList parts = Filter.split('|');
+    if (Filter.isEmpty())
+        return filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        QString patterns = i + 1 < parts.size() ? parts[i + 1].trimmed() : QString();
+        if (patterns.isEmpty())
+            patterns = "*";
+        patterns.replace(';', ' ');
+        filters << QString("%1 (%2)").arg(parts[i].trimmed(), patterns);
+    }
+    return filters;
+}
+
+void CommonDialog::ShowOpen(QWidget* parent) {
+    QString chosen;
+    if (openHook()) {
+        chosen = openHook()(*this);
+    } else {
+        QString folder = InitDir;
+        if (folder.isEmpty() || !QDir(folder).exists())
+            folder = FileName.isEmpty() ? QDir::currentPath() : QFileInfo(FileName).absolutePath();
+        QFileDialog dialog(parent, DialogTitle.isEmpty() ? QStringLiteral("Open") : DialogTitle,
+                           folder);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode((Flags & FileMustExist) ? QFileDialog::ExistingFile
+                                                   : QFileDialog::AnyFile);
+        const QStringList filters = NameFilters();
+        if (!filters.isEmpty()) {
+            dialog.setNameFilters(filters);
+            if (FilterIndex >= 1 && FilterIndex <= filters.size())
+                dialog.selectNameFilter(filters[FilterIndex - 1]);
+        }
+        if (!FileName.isEmpty())
+            dialog.selectFile(QFileInfo(FileName).fileName());
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            chosen = dialog.selectedFiles().constFirst();
+            const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
+            if (index >= 0)
+                FilterIndex = int(index) + 1;
+        }
+    }
+    if (chosen.isEmpty()) {
+        if (CancelError)
+            throw ProgramError(ErrorNumber::CancelError, "Cancel was selected.");
+        FileName.clear();
+        return;
+    }
+    FileName = chosen;
+}
+
+void CommonDialog::ShowHelp() {
+    if (HelpCommand == HelpContext)
+        OpenHelpTopic(HelpFile, HelpContextId);
+    else
+        OpenHelpFile(HelpFile);
+}
