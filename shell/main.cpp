@@ -1,14 +1,59 @@
+#include "common/failure.h"
+#include "common/message_box.h"
 #include "shell/app_context.h"
+#include "shell/frm_dummy.h"
+#include "shell/frm_mdi_golf.h"
+#include "shell/frm_start.h"
+#include "shell/screen_pointer.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <memory>
+
+namespace {
+// A failure while starting is shown as "number description" under "Error";
+// the program then ends.
+bool startStep(const std::function<void()>& step) {
+    const auto failure = untilFailure(step);
+    if (!failure)
+        return true;
+    SetDefaultPointer();
+    showMessage(nullptr, "Error", NumberAndDescription(*failure), QMessageBox::Critical);
+    return false;
+}
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     application.setApplicationName("Kinetra");
-    app().AppPath = QCoreApplication::applicationDirPath();
-    QMainWindow window;
-    window.setWindowTitle("Motionix");
-    window.showMaximized();
-    return application.exec();
+    setProgramTitle("Kinetra");
+    // Only "Exit Motionix" or closing the main window ends the program.
+    application.setQuitOnLastWindowClosed(false);
+
+    std::unique_ptr<frmStart> start;
+    std::unique_ptr<frmMDIGolf> main;
+    if (!startStep([&] {
+            SetBusyPointer();
+            app().AppPath = QCoreApplication::applicationDirPath();
+            start = std::make_unique<frmStart>();
+        }))
+        return 1;
+
+    QObject::connect(start.get(), &frmStart::IntroEnded, [&] {
+        const bool started = startStep([&] {
+            frmDummy::Load();
+            start.release()->deleteLater();
+            SetBusyPointer();
+            main = std::make_unique<frmMDIGolf>();
+            if (const frmDummy* store = frmDummy::Instance())
+                QApplication::setWindowIcon(store->ImgLogo.Pixmap(1, QSize(64, 64)));
+            main->showMaximized();
+            SetDefaultPointer();
+        });
+        if (!started)
+            QApplication::exit(1);
+    });
+    const int result = application.exec();
+    main.reset();
+    frmDummy::Unload();
+    return result;
 }

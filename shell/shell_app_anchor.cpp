@@ -1,1 +1,0 @@
-// Keeps the shell_app library non-empty while its windows are being added.
