@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <cstddef>
+#include <memory>
+
+// A video file opened for frame-exact access. Opening demuxes the whole file
+// once into a frame index, so the frame count is exact even where the
+// container stores none. Frame n is the n-th frame in presentation order,
+// whatever the spacing of its timestamps.
+//
+// Not thread-safe: one thread at a time (the panel's worker) uses it.
+class VideoSource {
+public:
+    static constexpr std::size_t kDefaultCacheBudget = std::size_t(256) << 20;
+
+    // ProgramError (file not found, or general failure with the reason) when the
+    // file cannot be opened, holds no video stream, no decoder or no frame.
+    explicit VideoSource(const QString& path, std::size_t cacheBudget = kDefaultCacheBudget);
+    ~VideoSource();
+    VideoSource(const VideoSource&) = delete;
+    VideoSource& operator=(const VideoSource&) = delete;
+
+    const QString& Path() const;
+    int FrameCount() const;
+    double FrameRate() const;
+    // Seconds from frame 0 to the moment frame n is shown (its timestamp).
+    double FrameTime(int n) const;
+    // Clockwise degrees (0, 90, 180, 270) the stored picture is turned to be shown.
+    int Rotation() const;
+    // Size of the pictures Frame returns (rotation applied) and the width to
+    // height ratio they are shown at (pixel aspect applied).
+    QSize FrameSize() const;
+    double DisplayAspect() const;
+
+    // Frame n exactly, rotated upright, in QImage::Format_RGB32. ProgramError
+    // (subscript out of range) outside 0..FrameCount()-1, general failure
+    // when the frame cannot be decoded.
+    QImage Frame(int n);
+
+    bool IsCached(int n) const;
+    // Bytes held by the frame cache now, and at most since opening.
+    std::size_t CacheBytes() const;
+    std::size_t PeakCacheBytes() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
