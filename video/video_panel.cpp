@@ -1,37 +1,359 @@
 #include "video/video_panel.h"
 
 #include "common/program_error.h"
+#include "common/twips.h"
+#include "video/video_source.h"
 
-// Stand-in until the decoding panel lands: it never holds a video.
+#include <QMouseEvent>
+#include <QPainter>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
-[[noreturn]] void noVideo() {
-    throw ProgramError(ErrorNumber::GeneralFailure, "Unspecified error: no video is loaded");
-}
+constexpr int kMarkerWidth = 3;
 } // namespace
 
-VideoPanel::VideoPanel(QWidget* parent) : QWidget(parent) {}
-VideoPanel::~VideoPanel() = default;
-void VideoPanel::LoadVideo(const QString&) {}
+// Decodes for the panel on its own thread. Seek requests that pile up while one
+// decodes collapse to the newest; playback runs here against a steady clock.
+// Results go back to the panel as queued calls, so they arrive on the panel's
+// thread in the order they were made.
+class VideoPanel::Worker {
+public:
+    explicit Worker(VideoPanel* panel) : panel_(panel), thread_([this] { run(); }) {}
+
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    void setSource(std::shared_ptr<VideoSource> source, quint64 generation) {
+        std::lock_guard lock(mutex_);
+        source_ = std::move(source);
+        generation_ = generation;
+        seek_ = -1;
+        play_ = false;
+        playSession_ = 0;
+    }
+
+    void seek(int frame, quint64 serial) {
+        {
+            std::lock_guard lock(mutex_);
+            seek_ = frame;
+            seekSerial_ = serial;
+        }
+        wake_.notify_all();
+    }
+
+    void play(int from, quint64 session) {
+        {
+            std::lock_guard lock(mutex_);
+            play_ = true;
+            playFrom_ = from;
+            playSession_ = session;
+        }
+        wake_.notify_all();
+    }
+
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            play_ = false;
+            playSession_ = 0;
+        }
+        wake_.notify_all();
+    }
+
+    int dropped() const { return dropped_; }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return quit_ || seek_ >= 0 || play_; });
+            if (quit_)
+                return;
+            auto source = source_;
+            const quint64 generation = generation_;
+            if (seek_ >= 0) {
+                const int frame = seek_;
+                const quint64 serial = seekSerial_;
+                seek_ = -1;
+                lock.unlock();
+                decodeAndSend(*source, generation, frame,
+                              [serial](VideoPanel* panel) { return serial == panel->seekSerial_; });
+                lock.lock();
+                continue;
+            }
+            const int from = playFrom_;
+            const quint64 session = playSession_;
+            play_ = false;
+            lock.unlock();
+            playFrom(*source, generation, from, session);
+            lock.lock();
+        }
+    }
+
+    template <typename Wanted>
+    void decodeAndSend(VideoSource& source, quint64 generation, int frame, Wanted wanted) {
+        QImage picture;
+        try {
+            picture = source.Frame(frame);
+        } catch (...) {
+            return; // an undecodable frame leaves the picture as it was
+        }
+        QMetaObject::invokeMethod(
+            panel_,
+            [panel = panel_, generation, frame, picture, wanted] {
+                if (generation == panel->generation_ && wanted(panel))
+                    panel->showFrame(frame, picture);
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool stillPlaying(quint64 session) {
+        std::lock_guard lock(mutex_);
+        return !quit_ && playSession_ == session;
+    }
+
+    void playFrom(VideoSource& source, quint64 generation, int from, quint64 session) {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        const double startTime = source.FrameTime(from);
+        const auto dueAt = [&](int frame) {
+            return start + std::chrono::duration_cast<Clock::duration>(
+                               std::chrono::duration<double>(source.FrameTime(frame) - startTime));
+        };
+        const int last = source.FrameCount() - 1;
+        for (int frame = from + 1; frame <= last; ++frame) {
+            if (!stillPlaying(session))
+                return;
+            try {
+                source.Prepare(frame);
+            } catch (...) {
+                continue;
+            }
+            // Late: the next frame is already due, so this one is never shown.
+            if (frame < last && Clock::now() >= dueAt(frame + 1)) {
+                ++dropped_;
+                continue;
+            }
+            {
+                std::unique_lock lock(mutex_);
+                if (wake_.wait_until(lock, dueAt(frame),
+                                     [&] { return quit_ || playSession_ != session; }))
+                    return;
+            }
+            decodeAndSend(source, generation, frame,
+                          [session](VideoPanel* panel) { return session == panel->playSession_; });
+        }
+        if (!stillPlaying(session))
+            return;
+        QMetaObject::invokeMethod(
+            panel_,
+            [panel = panel_, generation, session, last] {
+                if (generation != panel->generation_ || session != panel->playSession_)
+                    return;
+                panel->playSession_ = 0;
+                panel->position_ = last;
+                emit panel->EndOfVideo(0);
+            },
+            Qt::QueuedConnection);
+    }
+
+    VideoPanel* panel_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::shared_ptr<VideoSource> source_;
+    quint64 generation_ = 0;
+    int seek_ = -1;
+    quint64 seekSerial_ = 0;
+    bool play_ = false;
+    int playFrom_ = 0;
+    quint64 playSession_ = 0;
+    bool quit_ = false;
+    std::atomic<int> dropped_{0};
+    std::thread thread_;
+};
+
+VideoPanel::VideoPanel(QWidget* parent) : QWidget(parent), worker_(std::make_unique<Worker>(this)) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+VideoPanel::~VideoPanel() {
+    worker_.reset();
+}
+
+void VideoPanel::LoadVideo(const QString& path) {
+    stopPlaying();
+    ++generation_;
+    std::shared_ptr<VideoSource> source;
+    try {
+        source = std::make_shared<VideoSource>(path);
+    } catch (...) {
+        // A file that cannot be opened leaves the panel empty, as the views expect.
+    }
+    source_ = source;
+    worker_->setSource(source, generation_);
+    position_ = 0;
+    shownFrame_ = -1;
+    picture_ = QImage();
+    update();
+    if (!source_)
+        return;
+    aspect_ = source_->DisplayAspect();
+    worker_->seek(0, ++seekSerial_);
+    if (autoStart_)
+        startPlaying();
+}
+
 bool VideoPanel::HasVideo() const {
-    return false;
+    return source_ != nullptr;
 }
+
+void VideoPanel::requireVideo() const {
+    if (!source_)
+        throw ProgramError(ErrorNumber::GeneralFailure, "Unspecified error: no video is loaded");
+}
+
 void VideoPanel::Play() {
-    noVideo();
+    requireVideo();
+    if (!playSession_)
+        startPlaying();
 }
+
 void VideoPanel::Stop() {
-    noVideo();
+    requireVideo();
+    stopPlaying();
 }
+
+void VideoPanel::startPlaying() {
+    static quint64 sessions = 0;
+    playSession_ = ++sessions;
+    worker_->play(position_, playSession_);
+}
+
+void VideoPanel::stopPlaying() {
+    if (!playSession_)
+        return;
+    playSession_ = 0;
+    worker_->stop();
+}
+
+bool VideoPanel::IsPlaying() const {
+    return playSession_ != 0;
+}
+
 double VideoPanel::Position() const {
-    noVideo();
+    requireVideo();
+    return position_;
 }
-void VideoPanel::SetPosition(double) {
-    noVideo();
+
+void VideoPanel::SetPosition(double position) {
+    requireVideo();
+    const int last = source_->FrameCount() - 1;
+    if (!(position >= 0 && position <= last))
+        throw ProgramError(
+            ErrorNumber::InvalidProcedureCall,
+            QString("Position %1 is outside the video (0 to %2)").arg(position).arg(last));
+    const bool wasPlaying = IsPlaying();
+    stopPlaying();
+    const int old = position_;
+    position_ = int(std::lround(position));
+    worker_->seek(position_, ++seekSerial_);
+    const int now = position_;
+    QMetaObject::invokeMethod(
+        this, [this, old, now] { emit PositionChanged(old, now); }, Qt::QueuedConnection);
+    if (wasPlaying)
+        startPlaying();
 }
+
 double VideoPanel::Duration() const {
-    noVideo();
+    requireVideo();
+    return source_->FrameCount();
 }
-void VideoPanel::SetPlayerMode(int) {}
-void VideoPanel::SetMarkerColour(const QColor&) {}
+
+void VideoPanel::SetPlayerMode(int mode) {
+    playerMode_ = mode;
+}
+
+void VideoPanel::SetMarkerColour(const QColor& colour) {
+    marker_ = colour;
+    update();
+}
+
 void VideoPanel::SetAutoStart(bool autoStart) {
     autoStart_ = autoStart;
+}
+
+int VideoPanel::ShownFrame() const {
+    return shownFrame_;
+}
+
+QImage VideoPanel::ShownPicture() const {
+    return picture_;
+}
+
+int VideoPanel::DroppedFrames() const {
+    return worker_->dropped();
+}
+
+void VideoPanel::showFrame(int frame, const QImage& picture) {
+    shownFrame_ = frame;
+    picture_ = picture;
+    if (playSession_)
+        position_ = frame;
+    update();
+    emit FrameShown(frame);
+}
+
+QRectF VideoPanel::pictureRect() const {
+    const QRectF inner =
+        QRectF(rect()).adjusted(kMarkerWidth, kMarkerWidth, -kMarkerWidth, -kMarkerWidth);
+    if (inner.isEmpty() || aspect_ <= 0)
+        return inner;
+    QSizeF size(inner.width(), inner.width() / aspect_);
+    if (size.height() > inner.height())
+        size = QSizeF(inner.height() * aspect_, inner.height());
+    QRectF target(QPointF(), size);
+    target.moveCenter(inner.center());
+    return target;
+}
+
+void VideoPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const QRectF target = pictureRect();
+    if (!picture_.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, picture_);
+    }
+    if (marker_.isValid()) {
+        QPen pen(marker_, kMarkerWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const double half = kMarkerWidth / 2.0;
+        painter.drawRect(target.adjusted(-half, -half, half, half));
+    }
+}
+
+void VideoPanel::mousePressEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    emit PointerDown(int(event->button()), int(event->modifiers()), pixelsToTwipsX(p.x()),
+                     pixelsToTwipsY(p.y()));
+}
+
+void VideoPanel::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    emit PointerMove(int(event->buttons()), int(event->modifiers()), pixelsToTwipsX(p.x()),
+                     pixelsToTwipsY(p.y()));
 }

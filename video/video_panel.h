@@ -1,11 +1,19 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QWidget>
+#include <memory>
+
+class VideoSource;
 
 // The panel every view shows its videos in. Positions are frames: Position n
 // shows frame n (0-based), Duration is the number of frames.
+//
+// Decoding runs on a worker thread of the panel; Position changes at once when
+// written, the picture follows when decoded. Notifications are queued events
+// on the user-interface thread, in the order of their causes.
 class VideoPanel : public QWidget {
     Q_OBJECT
 public:
@@ -23,11 +31,18 @@ public:
     double Position() const;
     void SetPosition(double position); // outside 0..Duration-1: error, nothing changes
     double Duration() const;
+    bool IsPlaying() const;
 
     void SetPlayerMode(int mode);
     void SetMarkerColour(const QColor& colour);
     // Starts playing by itself after each LoadVideo (the intro does).
     void SetAutoStart(bool autoStart);
+
+    // The frame on screen (-1 before the first picture arrives) and its picture.
+    int ShownFrame() const;
+    QImage ShownPicture() const;
+    // Frames playback skipped because they were due before they were ready.
+    int DroppedFrames() const;
 
 signals:
     void EndOfVideo(int result);
@@ -36,7 +51,32 @@ signals:
     // x, y in twips from the panel's top left corner.
     void PointerDown(int button, int shift, double x, double y);
     void PointerMove(int button, int shift, double x, double y);
+    // A new picture is on screen (frame number); for windows that draw over it.
+    void FrameShown(int frame);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    class Worker;
+    void requireVideo() const;
+    void stopPlaying();
+    void startPlaying();
+    void showFrame(int frame, const QImage& picture);
+    QRectF pictureRect() const;
+
+    std::unique_ptr<Worker> worker_;
+    std::shared_ptr<VideoSource> source_;
+    quint64 generation_ = 0; // which loaded video a decoded picture belongs to
+    quint64 seekSerial_ = 0;
+    quint64 playSession_ = 0; // non-zero while playing
+    int position_ = 0;
+    int shownFrame_ = -1;
+    QImage picture_;
+    double aspect_ = 4.0 / 3.0;
+    QColor marker_;
+    int playerMode_ = 0;
     bool autoStart_ = false;
 };

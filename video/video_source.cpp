@@ -552,13 +552,17 @@ double VideoSource::DisplayAspect() const {
 }
 
 QImage VideoSource::Frame(int n) {
+    Prepare(n);
+    return d->convert(d->cache.get(n));
+}
+
+void VideoSource::Prepare(int n) {
     if (n < 0 || n >= FrameCount())
         throw ProgramError(
             ErrorNumber::SubscriptOutOfRange,
             QString("Frame %1 is outside the video's %2 frames").arg(n).arg(FrameCount()));
     if (!d->cache.contains(n))
         d->decodeUntil(n);
-    return d->convert(d->cache.get(n));
 }
 
 bool VideoSource::IsCached(int n) const {

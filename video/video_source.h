@@ -39,6 +39,9 @@ public:
     // (subscript out of range) outside 0..FrameCount()-1, general failure
     // when the frame cannot be decoded.
     QImage Frame(int n);
+    // Decodes frame n into the cache without turning it into a picture (what
+    // playback does for frames it drops). Same errors as Frame.
+    void Prepare(int n);
 
     bool IsCached(int n) const;
     // Bytes held by the frame cache now, and at most since opening.
