@@ -1,0 +1,130 @@
+#include "notepad/document_file.h"
+
+#include "common/program_error.h"
+#include "notepad/code_page.h"
+#include "notepad/rtf_reader.h"
+#include "notepad/rtf_writer.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace {
+
+// Larger files are refused rather than read into memory: no notes file comes close.
+constexpr qint64 kMaxFileSize = 256LL * 1024 * 1024;
+
+QString decodeText(const QByteArray& content) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(content);
+    if (utf8.hasError())
+        text = DecodeCodePage(content, CodePage::Ansi);
+    if (text.startsWith(QChar(QChar::ByteOrderMark)))
+        text.remove(0, 1);
+    return text;
+}
+
+// The document's pictures live under names only this program knows; HTML carries
+// them inline so that the file stands on its own.
+QString htmlWithInlinePictures(const QTextDocument& document) {
+    QString html = document.toHtml();
+    static const QRegularExpression source(QStringLiteral("src=\"(notara-picture:[0-9]+)\""));
+    QString result;
+    qsizetype last = 0;
+    for (auto it = source.globalMatch(html); it.hasNext();) {
+        const auto match = it.next();
+        const QVariant resource =
+            document.resource(QTextDocument::ImageResource, QUrl(match.captured(1)));
+        QByteArray data;
+        if (resource.userType() == QMetaType::QByteArray) {
+            data = resource.toByteArray();
+        } else {
+            QImage image = resource.userType() == QMetaType::QPixmap
+                               ? resource.value<QPixmap>().toImage()
+                               : resource.value<QImage>();
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+        }
+        const char* type = data.startsWith("\xFF\xD8\xFF") ? "image/jpeg" : "image/png";
+        result += html.mid(last, match.capturedStart() - last);
+        result += QStringLiteral("src=\"data:%1;base64,%2\"")
+                      .arg(QLatin1String(type), QString::fromLatin1(data.toBase64()));
+        last = match.capturedEnd();
+    }
+    result += html.mid(last);
+    return result;
+}
+
+} // namespace
+
+DocumentFormat FormatOfPath(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"txt")
+        return DocumentFormat::Text;
+    if (suffix == u"htm" || suffix == u"html")
+        return DocumentFormat::Html;
+    return DocumentFormat::Rtf;
+}
+
+void DecodeDocument(const QByteArray& content, DocumentFormat hint, QTextDocument& document) {
+    if (LooksLikeRtf(content))
+        ReadRtf(content, document);
+    else if (hint == DocumentFormat::Html)
+        document.setHtml(decodeText(content));
+    else
+        document.setPlainText(decodeText(content));
+}
+
+QByteArray EncodeDocument(const QTextDocument& document, DocumentFormat format) {
+    switch (format) {
+    case DocumentFormat::Text:
+        return document.toPlainText().replace(QChar(QChar::LineSeparator), u'\n').toUtf8();
+    case DocumentFormat::Html:
+        return htmlWithInlinePictures(document).toUtf8();
+    case DocumentFormat::Rtf:
+        break;
+    }
+    return WriteRtf(document);
+}
+
+void LoadDocumentFile(const QString& path, QTextDocument& document) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw ProgramError(ErrorNumber::FileNotFound,
+                           QStringLiteral("File not found: %1").arg(path));
+    if (!info.isFile())
+        throw ProgramError(ErrorNumber::BadFileNameOrNumber,
+                           QStringLiteral("%1 is not a file that can be opened").arg(path));
+    if (info.size() > kMaxFileSize)
+        throw ProgramError(ErrorNumber::BadFileNameOrNumber,
+                           QStringLiteral("%1 is too large to open").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ProgramError(ErrorNumber::PathNotFound,
+                           QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+    const QByteArray content = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw ProgramError(ErrorNumber::PathNotFound,
+                           QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    DecodeDocument(content, FormatOfPath(path), document);
+}
+
+void SaveDocumentFile(const QString& path, const QTextDocument& document) {
+    const QByteArray content = EncodeDocument(document, FormatOfPath(path));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+        !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw ProgramError(ErrorNumber::PathNotFound,
+                           QStringLiteral("Cannot save %1: %2").arg(path, reason));
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+enum class DocumentFormat { Rtf, Text, Html };
+
+// The format a file name's ending asks for: ".txt" plain text, ".htm"/".html" HTML,
+// anything else rich text.
+DocumentFormat FormatOfPath(const QString& path);
+
+// Fills the document from file content. Rich text is recognised by its content, so
+// a rich-text file with any name opens as such; HTML is taken when the hint says so;
+// everything else is plain text (UTF-8, or code page 1252 when it is not UTF-8).
+void DecodeDocument(const QByteArray& content, DocumentFormat hint, QTextDocument& document);
+QByteArray EncodeDocument(const QTextDocument& document, DocumentFormat format);
+
+// Replaces the document's content with the file's. Throws ProgramError naming the
+// file and the reason when it cannot be read; the document is then unchanged.
+void LoadDocumentFile(const QString& path, QTextDocument& document);
+
+// Writes the document in the format of the file's ending through a temporary file,
+// so that a failure leaves any existing file as it was. Throws ProgramError naming
+// the file and the reason.
+void SaveDocumentFile(const QString& path, const QTextDocument& document);

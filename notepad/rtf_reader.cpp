@@ -1,0 +1,1566 @@
+#include "notepad/rtf_reader.h"
+
+#include "notepad/code_page.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QUrl>
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Deeper groups than this are read as skipped text: no real document comes close,
+// and it bounds the memory a hostile file can make the state stack take.
+constexpr size_t kMaxDepth = 4096;
+constexpr int kDefaultHalfPoints = 24;
+constexpr int kMaxPictureSide = 4000;
+
+enum class Dest {
+    Text,
+    Skip,
+    FontTable,
+    ColorTable,
+    ListTable,
+    ListOverrideTable,
+    LevelText,
+    FieldInst,
+    ListLabel,
+    Picture,
+    OldList,
+    NumberBefore,
+    NumberAfter,
+};
+
+struct CharState {
+    int font = -1;
+    int halfPoints = kDefaultHalfPoints;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int foreground = 0;
+    int background = 0;
+    QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
+};
+
+// Old-style (\pn) paragraph numbering.
+enum class OldList { None, Bullet, Number, Continue };
+
+struct ParaState {
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int leftIndent = 0;
+    int firstIndent = 0;
+    int listOverride = 0;
+    int listLevel = 0;
+    OldList oldList = OldList::None;
+    QTextListFormat::Style oldStyle = QTextListFormat::ListDecimal;
+    int oldLevel = 0;
+    QString numberPrefix;
+    QString numberSuffix;
+    bool pageBreakBefore = false;
+};
+
+struct State {
+    Dest dest = Dest::Text;
+    CharState chr;
+    ParaState para;
+    int unicodeSkip = 1;
+    int field = -1;
+    QString href;
+};
+
+struct Font {
+    QString name;
+    int codePage = 0;
+};
+
+struct ListLevel {
+    int nfc = 0;
+    // \leveltext: its length, then the label with the level numbers as characters 0 to 8.
+    QString text;
+};
+
+struct Run {
+    QString text;
+    QTextCharFormat format;
+    bool isImage = false;
+    QTextImageFormat image;
+};
+
+enum class PictureKind { Unknown, Png, Jpeg, Other };
+
+struct Picture {
+    PictureKind kind = PictureKind::Unknown;
+    int width = 0;
+    int height = 0;
+    int goalWidth = 0;
+    int goalHeight = 0;
+    int scaleX = 100;
+    int scaleY = 100;
+    QByteArray data;
+    int nibble = -1;
+};
+
+enum class Word {
+    Unknown,
+    // destinations
+    Rtf,
+    FontTable,
+    ColorTable,
+    ListTable,
+    ListOverrideTable,
+    LevelText,
+    Field,
+    FieldInst,
+    FieldResult,
+    Pict,
+    ListText,
+    PnText,
+    Pn,
+    NumberBefore,
+    NumberAfter,
+    SkipDestination,
+    KeepDestination,
+    // document
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCodePage,
+    DefaultFont,
+    UnicodeSkip,
+    Unicode,
+    Bin,
+    // characters
+    Par,
+    Sect,
+    Line,
+    Tab,
+    Page,
+    Cell,
+    Row,
+    Emdash,
+    Endash,
+    Bullet,
+    LQuote,
+    RQuote,
+    LDblQuote,
+    RDblQuote,
+    EmSpace,
+    EnSpace,
+    QmSpace,
+    FootnoteMark,
+    // character formatting
+    Plain,
+    FontNumber,
+    FontSize,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    ColorFore,
+    Highlight,
+    ColorBack,
+    Super,
+    Sub,
+    NoSuperSub,
+    // paragraph formatting
+    Pard,
+    AlignLeft,
+    AlignRight,
+    AlignCenter,
+    AlignJustify,
+    LeftIndent,
+    FirstIndent,
+    ListOverride,
+    ListLevelNumber,
+    PageBreakBefore,
+    // tables
+    FontCharset,
+    FontCodePage,
+    Red,
+    Green,
+    Blue,
+    List,
+    ListLevelEntry,
+    LevelNfc,
+    ListId,
+    ListOverrideEntry,
+    // old lists
+    PnBullet,
+    PnBody,
+    PnContinue,
+    PnLevel,
+    PnDecimal,
+    PnUpperLetter,
+    PnLowerLetter,
+    PnUpperRoman,
+    PnLowerRoman,
+    // pictures
+    PngBlip,
+    JpegBlip,
+    OtherPicture,
+    PicW,
+    PicH,
+    PicWGoal,
+    PicHGoal,
+    PicScaleX,
+    PicScaleY,
+};
+
+const std::unordered_map<std::string_view, Word>& words() {
+    static const std::unordered_map<std::string_view, Word> table = [] {
+        std::unordered_map<std::string_view, Word> t{
+            {"rtf", Word::Rtf},
+            {"fonttbl", Word::FontTable},
+            {"colortbl", Word::ColorTable},
+            {"listtable", Word::ListTable},
+            {"listoverridetable", Word::ListOverrideTable},
+            {"leveltext", Word::LevelText},
+            {"field", Word::Field},
+            {"fldinst", Word::FieldInst},
+            {"fldrslt", Word::FieldResult},
+            {"pict", Word::Pict},
+            {"listtext", Word::ListText},
+            {"pntext", Word::PnText},
+            {"pn", Word::Pn},
+            {"ansi", Word::Ansi},
+            {"mac", Word::Mac},
+            {"pc", Word::Pc},
+            {"pca", Word::Pca},
+            {"ansicpg", Word::AnsiCodePage},
+            {"deff", Word::DefaultFont},
+            {"uc", Word::UnicodeSkip},
+            {"u", Word::Unicode},
+            {"bin", Word::Bin},
+            {"par", Word::Par},
+            {"sect", Word::Sect},
+            {"line", Word::Line},
+            {"tab", Word::Tab},
+            {"page", Word::Page},
+            {"cell", Word::Cell},
+            {"nestcell", Word::Cell},
+            {"row", Word::Row},
+            {"nestrow", Word::Row},
+            {"emdash", Word::Emdash},
+            {"endash", Word::Endash},
+            {"bullet", Word::Bullet},
+            {"lquote", Word::LQuote},
+            {"rquote", Word::RQuote},
+            {"ldblquote", Word::LDblQuote},
+            {"rdblquote", Word::RDblQuote},
+            {"emspace", Word::EmSpace},
+            {"enspace", Word::EnSpace},
+            {"qmspace", Word::QmSpace},
+            {"plain", Word::Plain},
+            {"f", Word::FontNumber},
+            {"fs", Word::FontSize},
+            {"b", Word::Bold},
+            {"i", Word::Italic},
+            {"ul", Word::Underline},
+            {"uld", Word::Underline},
+            {"uldash", Word::Underline},
+            {"uldashd", Word::Underline},
+            {"uldashdd", Word::Underline},
+            {"uldb", Word::Underline},
+            {"ulhwave", Word::Underline},
+            {"ulldash", Word::Underline},
+            {"ulth", Word::Underline},
+            {"ulthd", Word::Underline},
+            {"ulthdash", Word::Underline},
+            {"ulw", Word::Underline},
+            {"ulwave", Word::Underline},
+            {"ulnone", Word::UnderlineNone},
+            {"strike", Word::Strike},
+            {"striked", Word::Strike},
+            {"cf", Word::ColorFore},
+            {"highlight", Word::Highlight},
+            {"cb", Word::ColorBack},
+            {"chcbpat", Word::ColorBack},
+            {"super", Word::Super},
+            {"sub", Word::Sub},
+            {"nosupersub", Word::NoSuperSub},
+            {"pard", Word::Pard},
+            {"ql", Word::AlignLeft},
+            {"qr", Word::AlignRight},
+            {"qc", Word::AlignCenter},
+            {"qj", Word::AlignJustify},
+            {"li", Word::LeftIndent},
+            {"fi", Word::FirstIndent},
+            {"ls", Word::ListOverride},
+            {"ilvl", Word::ListLevelNumber},
+            {"pagebb", Word::PageBreakBefore},
+            {"fcharset", Word::FontCharset},
+            {"cpg", Word::FontCodePage},
+            {"red", Word::Red},
+            {"green", Word::Green},
+            {"blue", Word::Blue},
+            {"list", Word::List},
+            {"listlevel", Word::ListLevelEntry},
+            {"levelnfc", Word::LevelNfc},
+            {"levelnfcn", Word::LevelNfc},
+            {"listid", Word::ListId},
+            {"listoverride", Word::ListOverrideEntry},
+            {"pnlvlblt", Word::PnBullet},
+            {"pnlvlbody", Word::PnBody},
+            {"pnlvlcont", Word::PnContinue},
+            {"pnlvl", Word::PnLevel},
+            {"pndec", Word::PnDecimal},
+            {"pnucltr", Word::PnUpperLetter},
+            {"pnlcltr", Word::PnLowerLetter},
+            {"pnucrm", Word::PnUpperRoman},
+            {"pnlcrm", Word::PnLowerRoman},
+            {"pngblip", Word::PngBlip},
+            {"jpegblip", Word::JpegBlip},
+            {"emfblip", Word::OtherPicture},
+            {"wmetafile", Word::OtherPicture},
+            {"dibitmap", Word::OtherPicture},
+            {"wbitmap", Word::OtherPicture},
+            {"macpict", Word::OtherPicture},
+            {"pmmetafile", Word::OtherPicture},
+            {"picw", Word::PicW},
+            {"pich", Word::PicH},
+            {"picwgoal", Word::PicWGoal},
+            {"pichgoal", Word::PicHGoal},
+            {"picscalex", Word::PicScaleX},
+            {"picscaley", Word::PicScaleY},
+            // Destinations whose content is not document text.
+            {"info", Word::SkipDestination},
+            {"stylesheet", Word::SkipDestination},
+            {"header", Word::SkipDestination},
+            {"headerl", Word::SkipDestination},
+            {"headerr", Word::SkipDestination},
+            {"headerf", Word::SkipDestination},
+            {"footer", Word::SkipDestination},
+            {"footerl", Word::SkipDestination},
+            {"footerr", Word::SkipDestination},
+            {"footerf", Word::SkipDestination},
+            {"footnote", Word::SkipDestination},
+            {"annotation", Word::SkipDestination},
+            {"nonshppict", Word::SkipDestination},
+            {"shpinst", Word::SkipDestination},
+            {"pnseclvl", Word::SkipDestination},
+            {"pntxta", Word::NumberAfter},
+            {"pntxtb", Word::NumberBefore},
+            {"chftn", Word::FootnoteMark},
+            {"xe", Word::SkipDestination},
+            {"tc", Word::SkipDestination},
+            {"txe", Word::SkipDestination},
+            {"rxe", Word::SkipDestination},
+            {"revtbl", Word::SkipDestination},
+            {"rsidtbl", Word::SkipDestination},
+            {"template", Word::SkipDestination},
+            {"ftnsep", Word::SkipDestination},
+            {"ftnsepc", Word::SkipDestination},
+            {"ftncn", Word::SkipDestination},
+            {"aftnsep", Word::SkipDestination},
+            {"aftnsepc", Word::SkipDestination},
+            {"aftncn", Word::SkipDestination},
+            {"objdata", Word::SkipDestination},
+            {"objclass", Word::SkipDestination},
+            {"nonesttables", Word::SkipDestination},
+            {"bkmkstart", Word::SkipDestination},
+            {"bkmkend", Word::SkipDestination},
+            {"pgdsctbl", Word::SkipDestination},
+            {"filetbl", Word::SkipDestination},
+            {"xmlnstbl", Word::SkipDestination},
+            {"listpicture", Word::SkipDestination},
+            {"levelnumbers", Word::SkipDestination},
+            {"do", Word::SkipDestination},
+            {"userprops", Word::SkipDestination},
+            {"datafield", Word::SkipDestination},
+            // Destinations that hold document text (also when marked ignorable).
+            {"shppict", Word::KeepDestination},
+            {"shprslt", Word::KeepDestination},
+            {"ud", Word::KeepDestination},
+            {"upr", Word::KeepDestination},
+            {"result", Word::KeepDestination},
+            {"nesttableprops", Word::KeepDestination},
+        };
+        return t;
+    }();
+    return table;
+}
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+QTextListFormat::Style styleOfNfc(int nfc, const QString& levelText) {
+    switch (nfc) {
+    case 1:
+        return QTextListFormat::ListUpperRoman;
+    case 2:
+        return QTextListFormat::ListLowerRoman;
+    case 3:
+        return QTextListFormat::ListUpperAlpha;
+    case 4:
+        return QTextListFormat::ListLowerAlpha;
+    case 23:
+        if (levelText.contains(QChar(0x25E6)) || levelText.contains(u'o'))
+            return QTextListFormat::ListCircle;
+        if (levelText.contains(QChar(0x25AA)) || levelText.contains(QChar(0x25A0)) ||
+            levelText.contains(QChar(0xF0A7)))
+            return QTextListFormat::ListSquare;
+        return QTextListFormat::ListDisc;
+    default:
+        return QTextListFormat::ListDecimal;
+    }
+}
+
+// A list item number as a label of the given style shows it ("3", "c", "iii").
+QString numberText(int number, QTextListFormat::Style style) {
+    switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+    case QTextListFormat::ListUpperAlpha: {
+        QString text;
+        for (int n = number; n > 0; n = (n - 1) / 26)
+            text.prepend(QChar(u'a' + (n - 1) % 26));
+        return style == QTextListFormat::ListUpperAlpha ? text.toUpper() : text;
+    }
+    case QTextListFormat::ListLowerRoman:
+    case QTextListFormat::ListUpperRoman: {
+        static const std::pair<int, const char*> numerals[] = {
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+        QString text;
+        int n = std::clamp(number, 1, 3999);
+        for (const auto& [value, numeral] : numerals) {
+            for (; n >= value; n -= value)
+                text += QLatin1String(numeral);
+        }
+        return style == QTextListFormat::ListUpperRoman ? text.toUpper() : text;
+    }
+    default:
+        return QString::number(number);
+    }
+}
+
+// The text around the level's own number in a \leveltext label ("(" and ")" for "(1)");
+// the numbers of the levels above it, which a label such as "2.1." shows, are part of
+// the prefix and come from higherNumber.
+void labelAffixes(const QString& levelText, int level,
+                  const std::function<QString(int)>& higherNumber, QString& prefix,
+                  QString& suffix) {
+    if (levelText.isEmpty())
+        return;
+    const int length = std::min<int>(levelText.at(0).unicode(), levelText.size() - 1);
+    const QString label = levelText.mid(1, length);
+    QString text;
+    bool own = false;
+    for (const QChar c : label) {
+        const int placeholder = c.unicode();
+        if (placeholder > 8) {
+            (own ? suffix : text) += c;
+        } else if (placeholder == level) {
+            own = true;
+            prefix = text;
+        } else if (placeholder < level) {
+            (own ? suffix : text) += higherNumber(placeholder);
+        }
+    }
+}
+
+// Replaces UTF-16 halves that lost their partner with U+FFFD.
+void mendSurrogates(QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate()) {
+            if (i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ++i;
+            else
+                text[i] = QChar(QChar::ReplacementCharacter);
+        } else if (c.isLowSurrogate()) {
+            text[i] = QChar(QChar::ReplacementCharacter);
+        }
+    }
+}
+
+// The target of a HYPERLINK field instruction: its address, "#anchor" for a \l switch.
+QString hyperlinkTarget(const QString& instruction) {
+    QStringList tokens;
+    const QString text = instruction.trimmed();
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.at(i).isSpace()) {
+            ++i;
+        } else if (text.at(i) == u'"') {
+            const qsizetype close = text.indexOf(u'"', i + 1);
+            const qsizetype stop = close < 0 ? text.size() : close;
+            tokens << text.mid(i + 1, stop - i - 1);
+            i = stop + 1;
+        } else {
+            qsizetype stop = i;
+            while (stop < text.size() && !text.at(stop).isSpace())
+                ++stop;
+            tokens << text.mid(i, stop - i);
+            i = stop;
+        }
+    }
+    if (tokens.isEmpty() || tokens.front().compare(u"HYPERLINK", Qt::CaseInsensitive) != 0)
+        return {};
+    QString target;
+    QString anchor;
+    for (qsizetype i = 1; i < tokens.size(); ++i) {
+        const QString& token = tokens.at(i);
+        if (token == u"\\l" && i + 1 < tokens.size())
+            anchor = tokens.at(++i);
+        else if ((token == u"\\o" || token == u"\\t") && i + 1 < tokens.size())
+            ++i;
+        else if (!token.startsWith(u'\\') && target.isEmpty())
+            target = token;
+    }
+    target.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    return anchor.isEmpty() ? target : target + u'#' + anchor;
+}
+
+// The character of a SYMBOL field ("SYMBOL 74 \\f Wingdings"), shown when the field
+// brings no result of its own.
+QString symbolOf(const QString& instruction) {
+    const QStringList parts = instruction.simplified().split(u' ');
+    if (parts.size() < 2 || parts.front().compare(u"SYMBOL", Qt::CaseInsensitive) != 0)
+        return {};
+    bool ok = false;
+    const int code = parts.at(1).toInt(&ok, 0);
+    return ok && code >= 0x20 && code <= 0xFFFF && !QChar::isSurrogate(code)
+               ? QString(QChar(static_cast<char16_t>(code)))
+               : QString();
+}
+
+class Reader {
+public:
+    Reader(const QByteArray& data, QTextDocument& document)
+        : data_(data), document_(document), cursor_(&document) {}
+
+    void run();
+
+private:
+    State& state() { return stack_.back(); }
+
+    void groupStart();
+    void groupEnd();
+    void controlWord(std::string_view name, bool hasParam, int param);
+    void destination(Dest dest);
+    void textByte(char byte);
+    void hexByte(unsigned char byte);
+    void appendText(const QString& text);
+    void flushBytes();
+    int currentCodePage();
+    bool skipFallback();
+
+    void endParagraph(bool pageBreakAfter);
+    QTextCharFormat charFormat(const State& s) const;
+    void addRun(const QString& text);
+    void finishPicture();
+    void commitFont();
+
+    const QByteArray& data_;
+    QTextDocument& document_;
+    QTextCursor cursor_;
+    std::vector<State> stack_;
+    size_t overflowDepth_ = 0;
+    bool ended_ = false;
+    bool ignorable_ = false;
+    int skipCount_ = 0;
+
+    QByteArray pending_;
+    int pendingCodePage_ = 0;
+    bool trailExpected_ = false;
+    bool droppingTrail_ = false;
+
+    int ansiCodePage_ = CodePage::Ansi;
+    int defaultFont_ = -1;
+    std::map<int, Font> fonts_;
+    int fontEntry_ = -1;
+    int fontEntryCharsetPage_ = 0;
+    QString fontName_;
+    std::vector<QColor> colors_;
+    int red_ = 0, green_ = 0, blue_ = 0;
+    bool colorSet_ = false;
+
+    std::map<int, std::vector<ListLevel>> lists_;
+    std::vector<ListLevel> listLevels_;
+    std::map<int, int> overrides_;
+    int overrideListId_ = 0;
+
+    struct Field {
+        QString instruction;
+        bool hasResult = false;
+    };
+    std::vector<Field> fields_;
+    Picture picture_;
+    int pictureCount_ = 0;
+    int footnotes_ = 0;
+
+    std::vector<Run> runs_;
+    QString label_;
+    bool firstBlock_ = true;
+    std::map<int, QTextList*> textLists_;
+};
+
+void Reader::run() {
+    document_.clear();
+    cursor_ = QTextCursor(&document_);
+    cursor_.beginEditBlock();
+    const char* p = data_.constData();
+    const char* const end = p + data_.size();
+    while (p < end && !ended_) {
+        const char c = *p;
+        if (c == '{') {
+            flushBytes();
+            groupStart();
+            ++p;
+        } else if (c == '}') {
+            flushBytes();
+            ++p;
+            // Some writers close the outer group early and go on with the document;
+            // the document ends at a last brace that only blanks follow.
+            if (stack_.size() == 1 && overflowDepth_ == 0 && std::find(p, end, '\\') != end)
+                continue;
+            groupEnd();
+        } else if (c == '\\') {
+            ++p;
+            if (p == end)
+                break;
+            const char n = *p;
+            if (isLetter(n)) {
+                const char* start = p;
+                while (p < end && isLetter(*p))
+                    ++p;
+                const std::string_view name(start, std::min<size_t>(p - start, 32));
+                bool hasParam = false;
+                bool negative = false;
+                long long value = 0;
+                if (p < end && *p == '-' && p + 1 < end && isDigit(p[1])) {
+                    negative = true;
+                    ++p;
+                }
+                while (p < end && isDigit(*p)) {
+                    hasParam = true;
+                    value = std::min<long long>(value * 10 + (*p - '0'), 1LL << 31);
+                    ++p;
+                }
+                if (p < end && *p == ' ')
+                    ++p;
+                if (negative)
+                    value = -value;
+                const int param = static_cast<int>(std::clamp<long long>(
+                    value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+                flushBytes();
+                if (name == "bin") {
+                    // Raw bytes follow; they may hold braces and backslashes.
+                    const auto count = static_cast<size_t>(std::max(0, param));
+                    const auto length = std::min<size_t>(count, static_cast<size_t>(end - p));
+                    if (!stack_.empty() && state().dest == Dest::Picture)
+                        picture_.data.append(p, static_cast<qsizetype>(length));
+                    p += length;
+                    ignorable_ = false;
+                    continue;
+                }
+                controlWord(name, hasParam, param);
+            } else if (n == '\'') {
+                ++p;
+                if (p + 1 < end && isHexDigit(p[0]) && isHexDigit(p[1])) {
+                    hexByte(static_cast<unsigned char>(hexValue(p[0]) * 16 + hexValue(p[1])));
+                    p += 2;
+                }
+            } else {
+                ++p;
+                switch (n) {
+                case '\\':
+                case '{':
+                case '}':
+                    textByte(n);
+                    break;
+                case '*':
+                    ignorable_ = true;
+                    break;
+                case '\r':
+                case '\n':
+                    flushBytes();
+                    controlWord("par", false, 0);
+                    break;
+                case '~':
+                    flushBytes();
+                    if (!skipFallback())
+                        appendText(QString(QChar(0x00A0)));
+                    break;
+                case '-':
+                    flushBytes();
+                    if (!skipFallback())
+                        appendText(QString(QChar(0x00AD)));
+                    break;
+                case '_':
+                    flushBytes();
+                    if (!skipFallback())
+                        appendText(QString(QChar(0x2011)));
+                    break;
+                case '\t':
+                    flushBytes();
+                    controlWord("tab", false, 0);
+                    break;
+                default:
+                    break;
+                }
+            }
+        } else if (c == '\r' || c == '\n') {
+            ++p;
+        } else {
+            textByte(c);
+            ++p;
+        }
+    }
+    flushBytes();
+    if (!ended_ && !stack_.empty()) {
+        // Missing closing braces: keep what the open groups hold.
+        while (stack_.size() > 1)
+            groupEnd();
+        groupEnd();
+    }
+    cursor_.endEditBlock();
+}
+
+void Reader::groupStart() {
+    skipCount_ = 0;
+    if (stack_.size() >= kMaxDepth) {
+        ++overflowDepth_;
+        return;
+    }
+    if (stack_.empty()) {
+        stack_.push_back(State{});
+    } else {
+        State copy = state();
+        if (copy.dest == Dest::FontTable)
+            commitFont();
+        stack_.push_back(copy);
+    }
+    ignorable_ = false;
+}
+
+void Reader::groupEnd() {
+    skipCount_ = 0;
+    ignorable_ = false;
+    if (overflowDepth_ > 0) {
+        --overflowDepth_;
+        return;
+    }
+    if (stack_.empty())
+        return;
+    if (stack_.size() == 1) {
+        if (!runs_.empty() || !label_.isEmpty())
+            endParagraph(false);
+        stack_.pop_back();
+        ended_ = true;
+        return;
+    }
+    const State popped = stack_.back();
+    stack_.pop_back();
+    switch (popped.dest) {
+    case Dest::FontTable:
+        if (state().dest == Dest::FontTable)
+            commitFont();
+        break;
+    case Dest::Picture:
+        if (state().dest != Dest::Picture)
+            finishPicture();
+        break;
+    case Dest::FieldInst:
+        if (state().dest != Dest::FieldInst && popped.field >= 0)
+            state().href = hyperlinkTarget(fields_[popped.field].instruction);
+        break;
+    case Dest::Text:
+        if (popped.field >= 0 && popped.field != state().field && !fields_[popped.field].hasResult)
+            appendText(symbolOf(fields_[popped.field].instruction));
+        break;
+    case Dest::OldList:
+    case Dest::NumberBefore:
+    case Dest::NumberAfter:
+        if (state().dest != popped.dest) {
+            ParaState& para = state().para;
+            para.oldList = popped.para.oldList;
+            para.oldStyle = popped.para.oldStyle;
+            para.oldLevel = popped.para.oldLevel;
+            para.numberPrefix = popped.para.numberPrefix;
+            para.numberSuffix = popped.para.numberSuffix;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool Reader::skipFallback() {
+    if (skipCount_ > 0) {
+        --skipCount_;
+        return true;
+    }
+    return false;
+}
+
+void Reader::destination(Dest dest) {
+    state().dest = dest;
+}
+
+void Reader::controlWord(std::string_view name, bool hasParam, int param) {
+    if (stack_.empty() || overflowDepth_ > 0)
+        return;
+    const auto found = words().find(name);
+    const Word word = found == words().end() ? Word::Unknown : found->second;
+    const bool wasIgnorable = ignorable_;
+    ignorable_ = false;
+    State& s = state();
+    if (s.dest == Dest::Skip)
+        return;
+    if (skipCount_ > 0) {
+        --skipCount_;
+        return;
+    }
+    const bool on = !hasParam || param != 0;
+
+    switch (word) {
+    case Word::Unknown:
+        if (wasIgnorable)
+            destination(Dest::Skip);
+        return;
+    case Word::SkipDestination:
+        destination(Dest::Skip);
+        return;
+    case Word::KeepDestination:
+        return;
+    case Word::FontTable:
+        destination(Dest::FontTable);
+        fontEntry_ = -1;
+        fontName_.clear();
+        return;
+    case Word::ColorTable:
+        destination(Dest::ColorTable);
+        colors_.clear();
+        colorSet_ = false;
+        red_ = green_ = blue_ = 0;
+        return;
+    case Word::ListTable:
+        destination(Dest::ListTable);
+        return;
+    case Word::ListOverrideTable:
+        destination(Dest::ListOverrideTable);
+        return;
+    case Word::LevelText:
+        if (s.dest == Dest::ListTable)
+            destination(Dest::LevelText);
+        else
+            destination(Dest::Skip);
+        return;
+    case Word::Field:
+        s.field = static_cast<int>(fields_.size());
+        fields_.emplace_back();
+        return;
+    case Word::FieldInst:
+        destination(Dest::FieldInst);
+        return;
+    case Word::FieldResult:
+        return;
+    case Word::Pict:
+        if (s.dest == Dest::Text) {
+            destination(Dest::Picture);
+            picture_ = Picture{};
+        } else {
+            destination(Dest::Skip);
+        }
+        return;
+    case Word::ListText:
+    case Word::PnText:
+        destination(s.dest == Dest::Text ? Dest::ListLabel : Dest::Skip);
+        return;
+    case Word::NumberBefore:
+    case Word::NumberAfter:
+        if (s.dest == Dest::OldList)
+            destination(word == Word::NumberBefore ? Dest::NumberBefore : Dest::NumberAfter);
+        else
+            destination(Dest::Skip);
+        return;
+    case Word::Pn:
+        if (s.dest == Dest::Text) {
+            destination(Dest::OldList);
+            s.para.oldList = OldList::Number;
+            s.para.oldStyle = QTextListFormat::ListDecimal;
+            s.para.oldLevel = 0;
+            s.para.numberPrefix.clear();
+            s.para.numberSuffix.clear();
+        } else {
+            destination(Dest::Skip);
+        }
+        return;
+    default:
+        break;
+    }
+
+    switch (s.dest) {
+    case Dest::FontTable:
+        switch (word) {
+        case Word::FontNumber:
+            commitFont();
+            fontEntry_ = param;
+            fontEntryCharsetPage_ = 0;
+            fontName_.clear();
+            fonts_[fontEntry_] = Font{};
+            return;
+        case Word::FontCharset:
+            if (fontEntry_ >= 0)
+                fonts_[fontEntry_].codePage = CodePageOfCharset(param);
+            return;
+        case Word::FontCodePage:
+            if (fontEntry_ >= 0)
+                fonts_[fontEntry_].codePage = param;
+            return;
+        case Word::Unicode:
+            break;
+        case Word::UnicodeSkip:
+            break;
+        default:
+            return;
+        }
+        break;
+    case Dest::ColorTable:
+        switch (word) {
+        case Word::Red:
+            red_ = std::clamp(param, 0, 255);
+            colorSet_ = true;
+            return;
+        case Word::Green:
+            green_ = std::clamp(param, 0, 255);
+            colorSet_ = true;
+            return;
+        case Word::Blue:
+            blue_ = std::clamp(param, 0, 255);
+            colorSet_ = true;
+            return;
+        default:
+            return;
+        }
+    case Dest::ListTable:
+        switch (word) {
+        case Word::List:
+            listLevels_.clear();
+            return;
+        case Word::ListLevelEntry:
+            listLevels_.emplace_back();
+            return;
+        case Word::LevelNfc:
+            if (!listLevels_.empty())
+                listLevels_.back().nfc = param;
+            return;
+        case Word::ListId:
+            lists_[param] = listLevels_;
+            return;
+        default:
+            return;
+        }
+    case Dest::ListOverrideTable:
+        switch (word) {
+        case Word::ListOverrideEntry:
+            overrideListId_ = 0;
+            return;
+        case Word::ListId:
+            overrideListId_ = param;
+            return;
+        case Word::ListOverride:
+            overrides_[param] = overrideListId_;
+            return;
+        default:
+            return;
+        }
+    case Dest::OldList:
+        switch (word) {
+        case Word::PnBullet:
+            s.para.oldList = OldList::Bullet;
+            s.para.oldStyle = QTextListFormat::ListDisc;
+            return;
+        case Word::PnBody:
+            s.para.oldList = OldList::Number;
+            return;
+        case Word::PnContinue:
+            s.para.oldList = OldList::Continue;
+            return;
+        case Word::PnLevel:
+            s.para.oldList = OldList::Number;
+            s.para.oldLevel = std::clamp(param - 1, 0, 8);
+            return;
+        case Word::PnDecimal:
+            s.para.oldStyle = QTextListFormat::ListDecimal;
+            return;
+        case Word::PnUpperLetter:
+            s.para.oldStyle = QTextListFormat::ListUpperAlpha;
+            return;
+        case Word::PnLowerLetter:
+            s.para.oldStyle = QTextListFormat::ListLowerAlpha;
+            return;
+        case Word::PnUpperRoman:
+            s.para.oldStyle = QTextListFormat::ListUpperRoman;
+            return;
+        case Word::PnLowerRoman:
+            s.para.oldStyle = QTextListFormat::ListLowerRoman;
+            return;
+        default:
+            return;
+        }
+    case Dest::Picture:
+        switch (word) {
+        case Word::PngBlip:
+            picture_.kind = PictureKind::Png;
+            return;
+        case Word::JpegBlip:
+            picture_.kind = PictureKind::Jpeg;
+            return;
+        case Word::OtherPicture:
+            picture_.kind = PictureKind::Other;
+            return;
+        case Word::PicW:
+            picture_.width = param;
+            return;
+        case Word::PicH:
+            picture_.height = param;
+            return;
+        case Word::PicWGoal:
+            picture_.goalWidth = param;
+            return;
+        case Word::PicHGoal:
+            picture_.goalHeight = param;
+            return;
+        case Word::PicScaleX:
+            picture_.scaleX = param;
+            return;
+        case Word::PicScaleY:
+            picture_.scaleY = param;
+            return;
+        default:
+            return;
+        }
+    default:
+        break;
+    }
+
+    switch (word) {
+    case Word::Ansi:
+        ansiCodePage_ = CodePage::Ansi;
+        return;
+    case Word::Mac:
+        ansiCodePage_ = 10000;
+        return;
+    case Word::Pc:
+        ansiCodePage_ = 437;
+        return;
+    case Word::Pca:
+        ansiCodePage_ = 850;
+        return;
+    case Word::AnsiCodePage:
+        if (param > 0)
+            ansiCodePage_ = param;
+        return;
+    case Word::DefaultFont:
+        defaultFont_ = param;
+        return;
+    case Word::UnicodeSkip:
+        s.unicodeSkip = std::clamp(param, 0, 16);
+        return;
+    case Word::Unicode: {
+        const int unit = param < 0 ? param + 65536 : param;
+        if (unit >= 0 && unit <= 0xFFFF)
+            appendText(QString(QChar(static_cast<char16_t>(unit))));
+        skipCount_ = s.unicodeSkip;
+        return;
+    }
+    case Word::Par:
+        endParagraph(false);
+        return;
+    case Word::Sect:
+    case Word::Row:
+        if (!runs_.empty())
+            endParagraph(false);
+        return;
+    case Word::Cell:
+        endParagraph(false);
+        return;
+    case Word::Page:
+        endParagraph(true);
+        return;
+    case Word::Line:
+        appendText(QString(QChar(QChar::LineSeparator)));
+        return;
+    case Word::Tab:
+        appendText(QStringLiteral("\t"));
+        return;
+    case Word::Emdash:
+        appendText(QString(QChar(0x2014)));
+        return;
+    case Word::Endash:
+        appendText(QString(QChar(0x2013)));
+        return;
+    case Word::Bullet:
+        appendText(QString(QChar(0x2022)));
+        return;
+    case Word::LQuote:
+        appendText(QString(QChar(0x2018)));
+        return;
+    case Word::RQuote:
+        appendText(QString(QChar(0x2019)));
+        return;
+    case Word::LDblQuote:
+        appendText(QString(QChar(0x201C)));
+        return;
+    case Word::RDblQuote:
+        appendText(QString(QChar(0x201D)));
+        return;
+    case Word::EmSpace:
+        appendText(QString(QChar(0x2003)));
+        return;
+    case Word::EnSpace:
+        appendText(QString(QChar(0x2002)));
+        return;
+    case Word::QmSpace:
+        appendText(QString(QChar(0x2005)));
+        return;
+    case Word::FootnoteMark:
+        appendText(QString::number(++footnotes_));
+        return;
+    case Word::Plain:
+        s.chr = CharState{};
+        return;
+    case Word::FontNumber:
+        s.chr.font = param;
+        return;
+    case Word::FontSize:
+        s.chr.halfPoints = param > 0 ? std::min(param, 3276) : kDefaultHalfPoints;
+        return;
+    case Word::Bold:
+        s.chr.bold = on;
+        return;
+    case Word::Italic:
+        s.chr.italic = on;
+        return;
+    case Word::Underline:
+        s.chr.underline = on;
+        return;
+    case Word::UnderlineNone:
+        s.chr.underline = false;
+        return;
+    case Word::Strike:
+        s.chr.strike = on;
+        return;
+    case Word::ColorFore:
+        s.chr.foreground = param;
+        return;
+    case Word::Highlight:
+    case Word::ColorBack:
+        s.chr.background = param;
+        return;
+    case Word::Super:
+        s.chr.vertical = on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal;
+        return;
+    case Word::Sub:
+        s.chr.vertical = on ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal;
+        return;
+    case Word::NoSuperSub:
+        s.chr.vertical = QTextCharFormat::AlignNormal;
+        return;
+    case Word::Pard:
+        s.para = ParaState{};
+        return;
+    case Word::AlignLeft:
+        s.para.alignment = Qt::AlignLeft;
+        return;
+    case Word::AlignRight:
+        s.para.alignment = Qt::AlignRight;
+        return;
+    case Word::AlignCenter:
+        s.para.alignment = Qt::AlignHCenter;
+        return;
+    case Word::AlignJustify:
+        s.para.alignment = Qt::AlignJustify;
+        return;
+    case Word::LeftIndent:
+        s.para.leftIndent = std::clamp(param, -31680, 31680);
+        return;
+    case Word::FirstIndent:
+        s.para.firstIndent = std::clamp(param, -31680, 31680);
+        return;
+    case Word::ListOverride:
+        s.para.listOverride = param;
+        s.para.listLevel = 0;
+        return;
+    case Word::ListLevelNumber:
+        s.para.listLevel = std::clamp(param, 0, 8);
+        return;
+    case Word::PageBreakBefore:
+        s.para.pageBreakBefore = on;
+        return;
+    default:
+        return;
+    }
+}
+
+int Reader::currentCodePage() {
+    const State& s = state();
+    int font = s.chr.font >= 0 ? s.chr.font : defaultFont_;
+    if (s.dest == Dest::FontTable)
+        font = fontEntry_;
+    const auto found = fonts_.find(font);
+    if (found != fonts_.end() && found->second.codePage != 0)
+        return found->second.codePage;
+    return ansiCodePage_;
+}
+
+void Reader::textByte(char byte) {
+    if (stack_.empty() || overflowDepth_ > 0)
+        return;
+    const Dest dest = state().dest;
+    if (dest == Dest::Skip)
+        return;
+    if (dest == Dest::Picture) {
+        if (isHexDigit(byte)) {
+            const int value = hexValue(byte);
+            if (picture_.nibble < 0) {
+                picture_.nibble = value;
+            } else {
+                picture_.data.append(static_cast<char>(picture_.nibble * 16 + value));
+                picture_.nibble = -1;
+            }
+        }
+        return;
+    }
+    if (trailExpected_) {
+        // The second byte of a double-byte character is not a character of its own.
+        trailExpected_ = false;
+        if (droppingTrail_)
+            droppingTrail_ = false;
+        else
+            pending_.append(byte);
+        return;
+    }
+    const int codePage = currentCodePage();
+    const bool lead = IsLeadByte(codePage, static_cast<unsigned char>(byte));
+    if (skipCount_ > 0) {
+        --skipCount_;
+        trailExpected_ = droppingTrail_ = lead;
+        return;
+    }
+    if (dest == Dest::ColorTable) {
+        if (byte == ';') {
+            colors_.push_back(colorSet_ ? QColor(red_, green_, blue_) : QColor());
+            colorSet_ = false;
+            red_ = green_ = blue_ = 0;
+        }
+        return;
+    }
+    if (!pending_.isEmpty() && codePage != pendingCodePage_)
+        flushBytes();
+    pendingCodePage_ = codePage;
+    pending_.append(byte);
+    trailExpected_ = lead;
+}
+
+void Reader::hexByte(unsigned char byte) {
+    if (!stack_.empty() && overflowDepth_ == 0 && state().dest == Dest::Picture)
+        picture_.data.append(static_cast<char>(byte));
+    else
+        textByte(static_cast<char>(byte));
+}
+
+void Reader::flushBytes() {
+    trailExpected_ = droppingTrail_ = false;
+    if (pending_.isEmpty())
+        return;
+    const QByteArray bytes = pending_;
+    pending_.clear();
+    appendText(DecodeCodePage(bytes, pendingCodePage_));
+}
+
+void Reader::appendText(const QString& text) {
+    if (stack_.empty() || text.isEmpty())
+        return;
+    State& s = state();
+    switch (s.dest) {
+    case Dest::Text:
+        if (s.field >= 0)
+            fields_[s.field].hasResult = true;
+        addRun(text);
+        return;
+    case Dest::NumberBefore:
+        s.para.numberPrefix += text;
+        return;
+    case Dest::NumberAfter:
+        s.para.numberSuffix += text;
+        return;
+    case Dest::ListLabel:
+        label_ += text;
+        return;
+    case Dest::FontTable:
+        fontName_ += text;
+        if (fontName_.contains(u';'))
+            commitFont();
+        return;
+    case Dest::LevelText:
+        if (!listLevels_.empty())
+            listLevels_.back().text += text;
+        return;
+    case Dest::FieldInst:
+        if (s.field >= 0)
+            fields_[s.field].instruction += text;
+        return;
+    default:
+        return;
+    }
+}
+
+void Reader::commitFont() {
+    if (fontEntry_ >= 0 && !fontName_.isEmpty()) {
+        QString name = fontName_;
+        const auto semicolon = name.indexOf(u';');
+        if (semicolon >= 0)
+            name.truncate(semicolon);
+        name = name.trimmed();
+        if (!name.isEmpty() && fonts_[fontEntry_].name.isEmpty())
+            fonts_[fontEntry_].name = name;
+    }
+    fontName_.clear();
+}
+
+QTextCharFormat Reader::charFormat(const State& s) const {
+    QTextCharFormat format;
+    const int font = s.chr.font >= 0 ? s.chr.font : defaultFont_;
+    const auto found = fonts_.find(font);
+    if (found != fonts_.end() && !found->second.name.isEmpty())
+        format.setFontFamilies({found->second.name});
+    format.setFontPointSize(s.chr.halfPoints / 2.0);
+    if (s.chr.bold)
+        format.setFontWeight(QFont::Bold);
+    if (s.chr.italic)
+        format.setFontItalic(true);
+    if (s.chr.underline)
+        format.setFontUnderline(true);
+    if (s.chr.strike)
+        format.setFontStrikeOut(true);
+    const auto colorAt = [this](int index) {
+        return index > 0 && index < static_cast<int>(colors_.size()) ? colors_[index] : QColor();
+    };
+    if (const QColor color = colorAt(s.chr.foreground); color.isValid())
+        format.setForeground(color);
+    if (const QColor color = colorAt(s.chr.background); color.isValid())
+        format.setBackground(color);
+    if (s.chr.vertical != QTextCharFormat::AlignNormal)
+        format.setVerticalAlignment(s.chr.vertical);
+    if (!s.href.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(s.href);
+    }
+    return format;
+}
+
+void Reader::addRun(const QString& text) {
+    QTextCharFormat format = charFormat(state());
+    if (!runs_.empty() && !runs_.back().isImage && runs_.back().format == format) {
+        runs_.back().text += text;
+        return;
+    }
+    runs_.push_back(Run{text, format, false, {}});
+}
+
+QImage placeholderPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(0xE8, 0xE8, 0xE8));
+    QPainter painter(&image);
+    painter.setPen(QColor(0x90, 0x90, 0x90));
+    painter.drawRect(0, 0, width - 1, height - 1);
+    painter.drawLine(0, 0, width - 1, height - 1);
+    painter.drawLine(0, height - 1, width - 1, 0);
+    return image;
+}
+
+void Reader::finishPicture() {
+    Picture picture = std::move(picture_);
+    picture_ = Picture{};
+    QImage image;
+    if (picture.kind == PictureKind::Png || picture.kind == PictureKind::Jpeg)
+        image = QImage::fromData(picture.data, picture.kind == PictureKind::Png ? "PNG" : "JPG");
+    if (picture.kind == PictureKind::Unknown && picture.data.isEmpty())
+        return;
+
+    const auto side = [](int goal, int scale, int natural, int fallback) {
+        double pixels = goal > 0 ? goal / 15.0 : (natural > 0 ? natural : fallback);
+        if (scale > 0)
+            pixels = pixels * scale / 100.0;
+        return std::clamp(pixels, 1.0, static_cast<double>(kMaxPictureSide));
+    };
+    const double width =
+        side(picture.goalWidth, picture.scaleX, image.isNull() ? 0 : image.width(),
+             picture.width > 0 && picture.width < kMaxPictureSide ? picture.width : 64);
+    const double height =
+        side(picture.goalHeight, picture.scaleY, image.isNull() ? 0 : image.height(),
+             picture.height > 0 && picture.height < kMaxPictureSide ? picture.height : 64);
+
+    const QString name = QStringLiteral("notara-picture:%1").arg(++pictureCount_);
+    if (image.isNull()) {
+        document_.addResource(
+            QTextDocument::ImageResource, QUrl(name),
+            placeholderPicture(static_cast<int>(width), static_cast<int>(height)));
+    } else {
+        // The encoded bytes are kept so that saving writes the picture unchanged.
+        document_.addResource(QTextDocument::ImageResource, QUrl(name), picture.data);
+    }
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(width);
+    format.setHeight(height);
+    Run run;
+    run.isImage = true;
+    run.image = format;
+    run.format = charFormat(state());
+    runs_.push_back(run);
+}
+
+void Reader::endParagraph(bool pageBreakAfter) {
+    const ParaState& para = state().para;
+    QTextBlockFormat block;
+    block.setAlignment(para.alignment);
+    if (para.pageBreakBefore)
+        block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (pageBreakAfter)
+        block.setPageBreakPolicy(block.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysAfter);
+
+    // The list this paragraph belongs to, if the document says which.
+    bool inList = false;
+    bool dropLabel = false;
+    int listKey = 0;
+    QTextListFormat::Style style = QTextListFormat::ListDisc;
+    int level = 0;
+    QString prefix;
+    QString suffix;
+    if (para.listOverride > 0) {
+        const auto override = overrides_.find(para.listOverride);
+        const auto list =
+            override == overrides_.end() ? lists_.end() : lists_.find(override->second);
+        if (list != lists_.end()) {
+            dropLabel = true;
+            const auto& levels = list->second;
+            const ListLevel entry = para.listLevel < static_cast<int>(levels.size())
+                                        ? levels[para.listLevel]
+                                        : ListLevel{};
+            if (entry.nfc != 255) {
+                inList = true;
+                style = styleOfNfc(entry.nfc, entry.text);
+                level = para.listLevel;
+                listKey = para.listOverride * 16 + level;
+                const int override = para.listOverride;
+                labelAffixes(
+                    entry.text, level,
+                    [&](int higher) {
+                        const auto parent = textLists_.find(override * 16 + higher);
+                        return parent == textLists_.end()
+                                   ? QString()
+                                   : numberText(parent->second->count(),
+                                                styleOfNfc(higher < static_cast<int>(levels.size())
+                                                               ? levels[higher].nfc
+                                                               : 0,
+                                                           {}));
+                    },
+                    prefix, suffix);
+                // A higher level item starts the numbering of the levels below it afresh.
+                textLists_.erase(textLists_.upper_bound(listKey),
+                                 textLists_.lower_bound(para.listOverride * 16 + 16));
+            }
+        }
+    } else if (para.oldList == OldList::Bullet || para.oldList == OldList::Number) {
+        inList = true;
+        dropLabel = true;
+        style = para.oldStyle;
+        level = para.oldLevel;
+        prefix = para.numberPrefix;
+        suffix = para.numberSuffix;
+        listKey = -1000 - (-static_cast<int>(style) * 16 + level);
+    } else {
+        dropLabel = para.oldList == OldList::Continue;
+    }
+
+    if (!inList) {
+        block.setLeftMargin(std::max(0, para.leftIndent) / 15.0);
+        block.setTextIndent(para.firstIndent / 15.0);
+    }
+    if (!dropLabel && !label_.isEmpty()) {
+        Run run{label_, runs_.empty() ? charFormat(state()) : runs_.front().format, false, {}};
+        runs_.insert(runs_.begin(), run);
+    }
+    label_.clear();
+
+    if (firstBlock_) {
+        cursor_.setBlockFormat(block);
+        firstBlock_ = false;
+    } else {
+        cursor_.insertBlock(block);
+    }
+    const QTextCharFormat paragraphChars =
+        runs_.empty() ? charFormat(state()) : runs_.front().format;
+    cursor_.setBlockCharFormat(paragraphChars);
+    for (Run& run : runs_) {
+        if (run.isImage) {
+            cursor_.insertImage(run.image);
+        } else {
+            mendSurrogates(run.text);
+            cursor_.insertText(run.text, run.format);
+        }
+    }
+    runs_.clear();
+
+    if (inList) {
+        const auto existing = textLists_.find(listKey);
+        if (existing != textLists_.end()) {
+            existing->second->add(cursor_.block());
+        } else {
+            QTextListFormat format;
+            format.setStyle(style);
+            format.setIndent(level + 1);
+            if (style <= QTextListFormat::ListDecimal) {
+                format.setNumberPrefix(prefix);
+                format.setNumberSuffix(suffix);
+            }
+            textLists_[listKey] = cursor_.createList(format);
+        }
+    }
+}
+
+} // namespace
+
+bool LooksLikeRtf(const QByteArray& data) {
+    qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (start < data.size() && QChar::isSpace(static_cast<unsigned char>(data[start])))
+        ++start;
+    return data.mid(start, 5) == "{\\rtf";
+}
+
+void ReadRtf(const QByteArray& rtf, QTextDocument& document) {
+    Reader(rtf, document).run();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+// The document's text as a reader sees it: one line per paragraph, each list item
+// led by its label ("1.", "a." ...; bullets give none), pictures left out.
+QString VisibleText(const QTextDocument& document);
+
+// Reads rich text into a fresh document and returns its visible text.
+QString RtfText(const QByteArray& rtf);
