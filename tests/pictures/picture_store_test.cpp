@@ -3,9 +3,8 @@
 #include "shell/picture_model.h"
 
 #include <QImage>
-#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -53,17 +52,6 @@ double coveredShare(const QImage& image) {
     return double(covered) / (image.width() * image.height());
 }
 
-// Pixels of a lit LED segment: bright and clearly red.
-int litPixels(const QImage& image) {
-    int lit = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            lit += qRed(p) > 200 && qGreen(p) < 150;
-        }
-    return lit;
-}
-
 int subscriptError(const ImageList& list, int n) {
     try {
         list.Pixmap(n, QSize(8, 8));
@@ -95,27 +83,26 @@ TEST(PictureStore, EveryPictureDrawsSomething) {
         }
 }
 
-// The digits must be real seven-segment digits in order: the lit area grows
-// with the number of lit segments, so a list out of order or a wrong digit shows.
+// Image n must show the digit n - 1 as a seven-segment digit: each segment is
+// looked at where the pictures draw it (a 100 x 100 cell, slanted digit).
 TEST(PictureStore, LedImageNShowsDigitNMinusOne) {
     const frmDummy& store = *frmDummy::Load();
-    const int segments[10] = {6, 2, 5, 5, 4, 5, 6, 3, 7, 6};
-    std::map<int, std::vector<int>> litBySegments;
-    std::vector<QImage> digits;
+    const struct {
+        char name;
+        QPoint centre;
+    } segments[] = {{'a', {54, 14}}, {'b', {73, 32}}, {'c', {69, 68}}, {'d', {46, 86}},
+                    {'e', {27, 68}}, {'f', {31, 32}}, {'g', {50, 50}}};
+    const char* lit[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                           "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
     for (int d = 0; d <= 9; ++d) {
-        digits.push_back(render(store.DImgListLED, d + 1, QSize(80, 100)));
-        litBySegments[segments[d]].push_back(litPixels(digits.back()));
+        const QImage digit = render(store.DImgListLED, d + 1, QSize(100, 100));
+        for (const auto& segment : segments) {
+            const QRgb p = digit.pixel(segment.centre);
+            const bool on = qRed(p) > 200 && qGreen(p) < 150;
+            EXPECT_EQ(on, std::strchr(lit[d], segment.name) != nullptr)
+                << "digit " << d << " segment " << segment.name;
+        }
     }
-    int previousMax = 0;
-    for (const auto& [count, lits] : litBySegments) {
-        SCOPED_TRACE(count);
-        for (int lit : lits)
-            EXPECT_GT(lit, previousMax);
-        previousMax = *std::max_element(lits.begin(), lits.end());
-    }
-    for (int a = 0; a <= 9; ++a)
-        for (int b = a + 1; b <= 9; ++b)
-            EXPECT_NE(digits[a], digits[b]) << "digits " << a << " and " << b;
 }
 
 // A pressed or selected look that is the released picture again would leave the
