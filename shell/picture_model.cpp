@@ -30,6 +30,10 @@ constexpr std::array<KeyPose, 8> kKeyPoses{{
     {61, 175, 110, 22},  // finish
 }};
 
+const QColor kOutline(12, 16, 22, 200);
+const QColor kBody(226, 234, 244);
+const QColor kClub(255, 196, 64);
+
 double smooth(double t) {
     return t * t * (3 - 2 * t);
 }
@@ -70,36 +74,50 @@ QImage ModelStepPicture(int n) {
     const double ground = 330;
     const QPointF hips(240 + pose.shift, ground - 112);
     const QPointF shoulders(hips.x() - 8 + pose.shift * 0.4, hips.y() - 88);
-    const QPointF head(shoulders.x() - 4, shoulders.y() - 34);
+    const QPointF head(shoulders.x() - 4, shoulders.y() - 38);
     const QPointF hands = shoulders + along(pose.arm, 86);
     const bool afterImpact = n > 37;
     const double clubAngle = afterImpact ? pose.arm + pose.cock : pose.arm - pose.cock;
     const QPointF clubHead = hands + along(clubAngle, 118);
 
-    auto limb = [&](const QPointF& a, const QPointF& b, double width) {
-        p.setPen(QPen(QColor(12, 16, 22, 200), width + 6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(a, b);
-        p.setPen(QPen(QColor(226, 234, 244), width, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(a, b);
-    };
-
     // Club first, so the hands and arms cover its grip.
-    p.setPen(QPen(QColor(12, 16, 22, 200), 7, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kOutline, 7, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(hands, clubHead);
-    p.setPen(QPen(QColor(255, 196, 64), 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kClub, 3.5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(hands, clubHead);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 196, 64));
+    p.setBrush(kClub);
     p.drawEllipse(clubHead, 6, 6);
 
-    limb(hips, QPointF(hips.x() - 34 - pose.shift * 0.5, ground), 20);
-    limb(hips, QPointF(hips.x() + 30 - pose.shift * 0.5, ground), 20);
-    limb(hips, shoulders, 30);
-    limb(shoulders, hands, 16);
-
-    p.setPen(QPen(QColor(12, 16, 22, 200), 6));
-    p.setBrush(QColor(226, 234, 244));
-    p.drawEllipse(head, 19, 21);
+    // The body as one silhouette: every outline first, then every fill, so no
+    // seams show where the limbs meet.
+    const QPointF leadFoot(hips.x() + 30 - pose.shift * 0.5, ground);
+    const QPointF trailFoot(hips.x() - 34 - pose.shift * 0.5, ground);
+    QPainterPath legs;
+    legs.moveTo(trailFoot);
+    legs.lineTo((hips + trailFoot) / 2 + QPointF(-4, 0));
+    legs.lineTo(hips);
+    legs.lineTo((hips + leadFoot) / 2 + QPointF(4, 0));
+    legs.lineTo(leadFoot);
+    QPainterPath torso(hips);
+    torso.lineTo(shoulders);
+    QPainterPath arms(shoulders);
+    arms.lineTo(hands);
+    const struct {
+        const QPainterPath& path;
+        double width;
+    } parts[] = {{legs, 20}, {torso, 30}, {arms, 16}};
+    for (const QColor& colour : {kOutline, kBody}) {
+        const double extra = colour == kOutline ? 6 : 0;
+        p.setBrush(Qt::NoBrush);
+        for (const auto& part : parts) {
+            p.setPen(QPen(colour, part.width + extra, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPath(part.path);
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(head, 19 + extra / 2, 21 + extra / 2);
+    }
 
     // Step number in a badge at the top left.
     const QRectF badge(12, 12, 64, 40);
@@ -109,7 +127,7 @@ QImage ModelStepPicture(int n) {
     QFont font("DejaVu Sans", 18, QFont::Bold);
     font.setPixelSize(24);
     p.setFont(font);
-    p.setPen(QColor(255, 196, 64));
+    p.setPen(kClub);
     p.drawText(badge, Qt::AlignCenter, QString::number(n));
     return image;
 }
