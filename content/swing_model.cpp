@@ -76,7 +76,7 @@ SwingParameters CastingAmateurSwing() {
 SwingParameters TourIronSwing() {
     SwingParameters p;
     p.golfer = "Tour player model";
-    p.club = "Seven iron";
+    p.club = "7 iron";
     p.clubLength = 0.94;
     p.clubMass = 0.43;
     p.clubCentreInertia = 0.015;
