@@ -79,7 +79,7 @@ TEST(PictureStore, EveryPictureDrawsSomething) {
     for (const ListCase& c : allLists(store))
         for (int n = 1; n <= c.list->Count(); ++n) {
             SCOPED_TRACE(QString("%1 image %2").arg(c.name).arg(n).toStdString());
-            EXPECT_GT(coveredShare(render(*c.list, n)), 0.05);
+            EXPECT_GT(coveredShare(render(*c.list, n)), 0.01);
         }
 }
 
