@@ -95,7 +95,7 @@ QByteArray EncodeDocument(const QTextDocument& document, DocumentFormat format) 
     return WriteRtf(document);
 }
 
-void LoadDocumentFile(const QString& path, QTextDocument& document) {
+QByteArray ReadDocumentFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
         throw ProgramError(ErrorNumber::FileNotFound,
@@ -114,7 +114,11 @@ void LoadDocumentFile(const QString& path, QTextDocument& document) {
     if (file.error() != QFileDevice::NoError)
         throw ProgramError(ErrorNumber::PathNotFound,
                            QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    DecodeDocument(content, FormatOfPath(path), document);
+    return content;
+}
+
+void LoadDocumentFile(const QString& path, QTextDocument& document) {
+    DecodeDocument(ReadDocumentFile(path), FormatOfPath(path), document);
 }
 
 void SaveDocumentFile(const QString& path, const QTextDocument& document) {

@@ -17,6 +17,10 @@ DocumentFormat FormatOfPath(const QString& path);
 void DecodeDocument(const QByteArray& content, DocumentFormat hint, QTextDocument& document);
 QByteArray EncodeDocument(const QTextDocument& document, DocumentFormat format);
 
+// The file's content. Throws ProgramError naming the file and the reason when it
+// cannot be read.
+QByteArray ReadDocumentFile(const QString& path);
+
 // Replaces the document's content with the file's. Throws ProgramError naming the
 // file and the reason when it cannot be read; the document is then unchanged.
 void LoadDocumentFile(const QString& path, QTextDocument& document);

@@ -1,0 +1,246 @@
+#include "rtf_test_support.h"
+
+#include "notepad/rtf_reader.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextList>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TextCase {
+    const char* name;
+    QByteArray rtf;
+    QString text;
+};
+
+class RtfReaderText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(RtfReaderText, ReadsTheText) {
+    EXPECT_EQ(RtfText(GetParam().rtf).toStdString(), GetParam().text.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Snippets, RtfReaderText,
+    ::testing::Values(
+        TextCase{"Paragraphs", "{\\rtf1 One\\par Two\\par}", u"One\nTwo"_qs},
+        TextCase{"DelimiterSpaceEaten", "{\\rtf1\\b  two spaces\\b0\\par}", u" two spaces"_qs},
+        TextCase{"DelimiterOtherKept", "{\\rtf1 a\\tab-b\\par}", u"a\t-b"_qs},
+        TextCase{"EscapedSymbols", "{\\rtf1 \\{x\\} \\\\ a\\~b\\par}", u"{x} \\ a\u00A0b"_qs},
+        TextCase{"UnicodeSkipsOneFallback", "{\\rtf1 \\u233?t\\u233?\\par}", u"\u00E9t\u00E9"_qs},
+        TextCase{"UcTwoSkipsHexFallbacks", "{\\rtf1\\uc2 \\u8364\\'80\\'80 euro\\par}",
+                 u"\u20AC euro"_qs},
+        TextCase{"UcZero", "{\\rtf1\\uc0 \\u8364 x\\par}", u"\u20ACx"_qs},
+        TextCase{"UcIsGroupScoped", "{\\rtf1 {\\uc3 \\u233 abcd}\\u233 xy\\par}",
+                 u"\u00E9d\u00E9y"_qs},
+        TextCase{"NegativeUnicode", "{\\rtf1 \\u-3913 ?\\par}", u"\uF0B7"_qs},
+        TextCase{"SurrogatePair", "{\\rtf1 \\u-10179 ?\\u-8704 ?\\par}", u"\U0001F600"_qs},
+        TextCase{"LoneSurrogateMended", "{\\rtf1 \\u-10179 ?x\\par}", u"\uFFFDx"_qs},
+        TextCase{"HexInAnsiCodePage", "{\\rtf1\\ansi\\ansicpg1251 \\'c4\\'e0\\par}",
+                 u"\u0414\u0430"_qs},
+        TextCase{"HexDefaults1252", "{\\rtf1 \\'80\\'e9\\par}", u"\u20AC\u00E9"_qs},
+        TextCase{"FontCharsetWinsOverAnsiCpg",
+                 "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 A;}{\\f1\\fcharset161 G;}}"
+                 "\\f1\\'e1\\f0\\'e1\\par}",
+                 u"\u03B1\u00E1"_qs},
+        TextCase{"DoubleBytePage",
+                 "{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0\\'82\\'a0\\'93\\'fa\\par}",
+                 u"\u3042\u65E5"_qs},
+        TextCase{"DoubleByteFallbackSkippedWhole",
+                 "{\\rtf1{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0\\u20013\\'d6\\'d0x\\par}",
+                 u"\u4E2Dx"_qs},
+        TextCase{"SymbolFontPrivateUse",
+                 "{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0\\'b7\\par}", u"\uF0B7"_qs},
+        TextCase{"SkippedDestinations",
+                 "{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\header H}"
+                 "{\\*\\unknown U}{\\footnote F}Body\\par}",
+                 u"Body"_qs},
+        TextCase{"BinInSkippedGroup", "{\\rtf1{\\*\\blob\\bin4 }{\\}}After\\par}", u"After"_qs},
+        TextCase{"FieldKeepsResult", "{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}} end\\par}",
+                 u"7 end"_qs},
+        TextCase{"NonShpPictSkipped",
+                 "{\\rtf1{\\*\\shppict{\\pict\\pngblip 00}}{\\nonshppict text}X\\par}", u"X"_qs},
+        TextCase{"LineAndPage", "{\\rtf1 a\\line b\\page c\\par}", u"a\nb\nc"_qs},
+        TextCase{"TableCellByCell", "{\\rtf1\\trowd\\cellx100\\cellx200 A\\cell B\\cell\\row\\par}",
+                 u"A\nB\n"_qs},
+        TextCase{"TextAfterEndIgnored", "{\\rtf1 In\\par}Out", u"In"_qs},
+        TextCase{"MissingClosingBraces", "{\\rtf1 {\\b Bold", u"Bold"_qs},
+        TextCase{"HugeNumbersClamped", "{\\rtf1\\fs99999999999999999999 \\uc99999999999 x\\par}",
+                 u"x"_qs},
+        TextCase{"OldListLabelNotDoubled",
+                 "{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}A\\par"
+                 "{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}B\\par}",
+                 u"1. A\n2. B"_qs},
+        TextCase{"UnknownListKeepsFallback", "{\\rtf1{\\listtext 3)\\tab}\\ls9 C\\par}",
+                 u"3)\tC"_qs}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+const QByteArray kListTables =
+    "{\\*\\listtable"
+    "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid1}"
+    "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00);}}"
+    "{\\listlevel\\levelnfc4{\\leveltext\\'04\\'00.\\'01.;}}\\listid2}}"
+    "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}}";
+
+TEST(RtfReader, ListItemsHaveExactlyOneLabel) {
+    QTextDocument document;
+    ReadRtf("{\\rtf1" + kListTables +
+                "{\\listtext\\'b7\\tab}\\pard\\ls1 Dot\\par"
+                "{\\listtext 1)\\tab}\\pard\\ls2 One\\par"
+                "{\\listtext 1.a.\\tab}\\pard\\ls2\\ilvl1 Sub\\par"
+                "{\\listtext 2)\\tab}\\pard\\ls2 Two\\par"
+                "{\\listtext 2.a.\\tab}\\pard\\ls2\\ilvl1 Sub again\\par"
+                "\\pard Plain\\par}",
+            document);
+    ASSERT_EQ(document.blockCount(), 6);
+    QStringList texts;
+    QStringList labels;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        texts << block.text();
+        labels << (block.textList() ? block.textList()->itemText(block) : QStringLiteral("-"));
+    }
+    EXPECT_EQ(texts, QStringList({"Dot", "One", "Sub", "Two", "Sub again", "Plain"}));
+    EXPECT_EQ(document.begin().textList()->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(labels.mid(1), QStringList({"1)", "1.a.", "2)", "2.a.", "-"}));
+}
+
+TEST(RtfReader, NestedGroupsRestoreFormatting) {
+    QTextDocument document;
+    ReadRtf("{\\rtf1\\deff0{\\fonttbl{\\f0 Serif A;}{\\f1 Sans "
+            "B;}}{\\colortbl;\\red255\\green0\\blue0;}"
+            "\\f0\\fs20 a{\\b\\i\\f1\\fs40\\cf1\\ul\\strike b{\\plain c}d}e\\par}",
+            document);
+    struct Expect {
+        QChar c;
+        bool bold;
+        QString family;
+        double points;
+        bool red;
+        bool underline;
+    };
+    const Expect expected[] = {{u'a', false, "Serif A", 10, false, false},
+                               {u'b', true, "Sans B", 20, true, true},
+                               {u'c', false, "Serif A", 12, false, false},
+                               {u'd', true, "Sans B", 20, true, true},
+                               {u'e', false, "Serif A", 10, false, false}};
+    QTextCursor cursor(&document);
+    for (const Expect& e : expected) {
+        cursor.movePosition(QTextCursor::NextCharacter);
+        const QTextCharFormat format = cursor.charFormat();
+        SCOPED_TRACE(QString(e.c).toStdString());
+        EXPECT_EQ(document.characterAt(cursor.position() - 1), e.c);
+        EXPECT_EQ(format.fontWeight() == QFont::Bold, e.bold);
+        EXPECT_EQ(format.fontItalic(), e.bold);
+        EXPECT_EQ(format.fontFamilies().toStringList().value(0), e.family);
+        EXPECT_EQ(format.fontPointSize(), e.points);
+        EXPECT_EQ(format.foreground().color() == QColor(255, 0, 0), e.red);
+        EXPECT_EQ(format.fontUnderline(), e.underline);
+        EXPECT_EQ(format.fontStrikeOut(), e.underline);
+    }
+}
+
+TEST(RtfReader, AlignmentAndHyperlink) {
+    QTextDocument document;
+    ReadRtf(
+        "{\\rtf1\\qc C\\par\\pard\\qr R\\par\\pard\\qj J\\par\\pard "
+        "{\\field{\\*\\fldinst HYPERLINK \"https://example.org/a\"}{\\fldrslt Link}} after\\par}",
+        document);
+    QTextBlock block = document.begin();
+    EXPECT_EQ(block.blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ((block = block.next()).blockFormat().alignment(), Qt::AlignRight);
+    EXPECT_EQ((block = block.next()).blockFormat().alignment(), Qt::AlignJustify);
+    block = block.next();
+    const QTextFragment link = block.begin().fragment();
+    EXPECT_EQ(link.text(), "Link");
+    EXPECT_EQ(link.charFormat().anchorHref(), "https://example.org/a");
+    EXPECT_FALSE((++block.begin()).fragment().charFormat().isAnchor());
+}
+
+QByteArray pictureGroup(const char* kind, const QByteArray& data, int goalW, int goalH) {
+    return QByteArray("{\\pict\\") + kind + "\\picw4\\pich2\\picwgoal" + QByteArray::number(goalW) +
+           "\\pichgoal" + QByteArray::number(goalH) + " " + data.toHex() + "}";
+}
+
+TEST(RtfReader, PicturesAtGoalSizeAndPlaceholders) {
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+
+    QTextDocument document;
+    ReadRtf("{\\rtf1 a" + pictureGroup("pngblip", png, 1500, 750) +
+                pictureGroup("wmetafile8", "0102", 300, 300) +
+                pictureGroup("jpegblip", "not a jpeg", 150, 150) + "b\\par}",
+            document);
+    QList<QTextImageFormat> pictures;
+    for (auto it = document.begin().begin(); !it.atEnd(); ++it) {
+        if (it.fragment().charFormat().isImageFormat())
+            pictures << it.fragment().charFormat().toImageFormat();
+    }
+    ASSERT_EQ(pictures.size(), 3);
+    EXPECT_DOUBLE_EQ(pictures[0].width(), 100);
+    EXPECT_DOUBLE_EQ(pictures[0].height(), 50);
+    const QVariant stored = document.resource(QTextDocument::ImageResource, pictures[0].name());
+    EXPECT_EQ(stored.toByteArray(), png);
+    // A metafile and a broken JPEG become a visible placeholder of their size.
+    for (int i : {1, 2}) {
+        const QImage shown =
+            document.resource(QTextDocument::ImageResource, pictures[i].name()).value<QImage>();
+        EXPECT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.width(), static_cast<int>(pictures[i].width()));
+    }
+    EXPECT_EQ(document.toPlainText().remove(QChar::ObjectReplacementCharacter), "ab");
+}
+
+// Hostile and broken input: each must read without crashing or hanging.
+TEST(RtfReader, SurvivesBrokenInput) {
+    const QByteArray nasty[] = {
+        "",
+        "{",
+        "}",
+        "}}}}{\\rtf1",
+        "{\\rtf1\\",
+        "{\\rtf1\\'",
+        "{\\rtf1\\'4",
+        "{\\rtf1\\u",
+        "{\\rtf1\\u-",
+        "{\\rtf1\\bin999999999 ab",
+        "{\\rtf1\\bin-5 ab}",
+        "{\\rtf1{\\pict\\pngblip\\bin3 {}",
+        "{\\rtf1{\\pict\\pngblip\\picwgoal-99999\\pichgoal2147483647 89504e47}}",
+        "{\\rtf1{\\pict\\picscalex0\\picscaley-100 zz}}",
+        "{\\rtf1\\ls2147483647\\ilvl-9 x\\par}",
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel{\\leveltext\\'ff\\'09;}}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\ls1\\ilvl0 x\\par}",
+        "{\\rtf1{\\fonttbl{\\f-1\\fcharset128 x;}}\\f-1\\'82}",
+        "{\\rtf1{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt}}{\\field{\\*\\fldinst SYMBOL 0}}}",
+        "{\\rtf1{\\fldinst {\\fldinst x}}\\pntext}",
+        QByteArray(100000, '{'),
+        QByteArray(100000, '}'),
+        "{\\rtf1 " + QByteArray(5000, '\\') + "}",
+        QByteArray("{\\rtf1 \0\0\0 x}", 13),
+        "{\\rtf1\\uc1\\u65\\u66\\u67" + QByteArray(60, 'a') + "\\" + QByteArray(200, 'z') + "}",
+    };
+    for (const QByteArray& input : nasty) {
+        SCOPED_TRACE(input.left(60).toStdString());
+        QTextDocument document;
+        ReadRtf(input, document);
+        EXPECT_GE(document.blockCount(), 1);
+    }
+}
+
+TEST(RtfReader, RecognisesRichText) {
+    EXPECT_TRUE(LooksLikeRtf("{\\rtf1 x}"));
+    EXPECT_TRUE(LooksLikeRtf("\xEF\xBB\xBF \r\n{\\rtf1 x}"));
+    EXPECT_FALSE(LooksLikeRtf("plain {\\rtf1"));
+    EXPECT_FALSE(LooksLikeRtf("{\\rt"));
+}
+
+} // namespace

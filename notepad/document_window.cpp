@@ -1,0 +1,64 @@
+#include "notepad/document_window.h"
+
+#include "common/failure.h"
+#include "common/twips.h"
+#include "notepad/document_file.h"
+
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace {
+const QString kNoFile = QStringLiteral("Document");
+}
+
+frmDocument::frmDocument(QWidget* parent) : QWidget(parent), rtfText_(new QTextEdit(this)) {
+    rtfText_->setObjectName(QStringLiteral("rtfText"));
+    rtfText_->setAcceptRichText(true);
+    rtfText_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setWindowTitle(kNoFile);
+    Form_Resize();
+}
+
+QString frmDocument::Caption() const {
+    return windowTitle();
+}
+
+void frmDocument::SetCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
+
+bool frmDocument::HasFile() const {
+    return Caption().left(8) != kNoFile;
+}
+
+void frmDocument::LoadFile(const QString& path) {
+    const QByteArray content = ReadDocumentFile(path);
+    QTextDocument* document = rtfText_->document();
+    DecodeDocument(content, FormatOfPath(path), *document);
+    document->setModified(false);
+}
+
+void frmDocument::SaveFile(const QString& path) {
+    SaveDocumentFile(path, *rtfText_->document());
+    rtfText_->document()->setModified(false);
+}
+
+void frmDocument::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmDocument::Form_Resize() {
+    const double width = pixelsToTwipsX(this->width()) - 200;
+    const double height = pixelsToTwipsY(this->height()) - 200;
+    eachStep({[&] {
+                  if (width < 0 || height < 0)
+                      throw ProgramError(ErrorNumber::InvalidProcedureCall, "Invalid size");
+                  rtfText_->setGeometry(twipRect(100, 100, width, height));
+              },
+              [&] {
+                  if (width - 400 < 0)
+                      throw ProgramError(ErrorNumber::InvalidProcedureCall, "Invalid margin");
+                  rtfText_->setLineWrapColumnOrWidth(twipsToPixelsX(width - 400));
+              }});
+}

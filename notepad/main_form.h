@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+class frmDocument;
+
+// fMainform: the notepad's frame, a multiple-document window whose child windows
+// are the documents.
+class fMainform : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit fMainform(QWidget* parent = nullptr);
+
+    // Opens a new document window from the file the clipboard's text names.
+    void OpenClipboardDocument();
+    // Saves the document; sets Module3::SaveCancelled. Returns true when it was written.
+    bool SaveDocument(frmDocument* document);
+
+    void mnuFileOpen_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileExit_Click();
+    void mnuWindowCascade_Click();
+    void mnuWindowTileHorizontal_Click();
+    void mnuWindowTileVertical_Click();
+
+    // The document window with the focus in the frame, or none.
+    frmDocument* ActiveDocument() const;
+    QList<frmDocument*> Documents() const;
+
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    QComboBox* cbofontname() const { return cbofontname_; }
+    QComboBox* cbofontsize() const { return cbofontsize_; }
+    QToolBar* tbToolBar() const { return tbToolBar_; }
+    QToolBar* Toolbar1() const { return Toolbar1_; }
+    QAction* MenuEntry(const QString& path) const;
+
+    // File dialogs and the save question are modal; tests answer them instead.
+    // The file hook gets the dialog's title and filter and answers the chosen file
+    // ("" for a cancel); the question hook answers Yes or No.
+    using FileDialogHook = std::function<QString(const QString& title, const QString& filter)>;
+    using QuestionHook = std::function<QMessageBox::StandardButton(const QString& text)>;
+    static void SetFileDialogHook(FileDialogHook hook);
+    static void SetQuestionHook(QuestionHook hook);
+
+    // Asks "Do you wish to save current project?" about the document and saves it on
+    // Yes. Returns false when the user cancelled the save or it failed, so whatever
+    // asked must not go on.
+    bool AskToSave(frmDocument* document);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ReadPlacement();
+    void BuildMenus();
+    void BuildToolbars();
+    void FillFontBoxes();
+    void UpdateWindowMenu();
+    QMdiSubWindow* AddDocumentWindow(frmDocument* document);
+    QString ShowFileDialog(bool save, const QString& title) const;
+    void cbofontname_Click();
+    void cbofontsize_Click();
+
+    QMdiArea* mdiArea_;
+    QToolBar* tbToolBar_ = nullptr;
+    QToolBar* Toolbar1_ = nullptr;
+    QComboBox* cbofontname_ = nullptr;
+    QComboBox* cbofontsize_ = nullptr;
+    QLabel* Picture1_ = nullptr;
+    QStatusBar* sbStatusBar_ = nullptr;
+    QMenu* mnuWindow_ = nullptr;
+    QList<QAction*> windowListActions_;
+};
