@@ -1,9 +1,69 @@
 #pragma once
 
-#include <QWidget>
+#include "single_view/swing_data.h"
 
+#include <QWidget>
+#include <memory>
+
+class CommonDialog;
+class ImageList;
+class LineControl;
+class PictureBox;
+class PictureControl;
+class QLabel;
+class ShapeControl;
+class VideoControlStrip;
+class VideoPanel;
+
+// The single view: one swing video in the monitor frame on the left with the
+// control strip below, and the graphs of its swing data on the right.
 class frmMain : public QWidget {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    VideoPanel* MDPlayer;
+    ShapeControl* shpMonitor;
+    ShapeControl* shpGraphs;
+    PictureBox* picLinear;
+    PictureControl* ImgForm[2];
+    PictureControl* ImgGraphMain;
+    PictureControl* ImgGraphSub[3];
+    VideoControlStrip* Strip;
+    LineControl* LineShoulder;
+    LineControl* lineWrist;
+    QLabel* LblLine[2];
+
+    // The user has confirmed a swing video; until then the strip and the graph
+    // buttons do nothing.
+    bool VideoOpen = false;
+    // True shows the linear graphs of P2, false the angular graphs.
+    bool LinearGraphs = true;
+    SwingTables Swing;
+
+    // Handlers.
+    void ImgForm_MouseDown(int index);
+    void ImgForm_MouseUp(int index);
+    void ImgForm_Click(int index);
+    void ImgGraphMain_Click();
+    void ImgGraphSub_Click(int index);
+    void MDPlayer_PositionChanged(double oldPosition, double newPosition);
+
+    // Reads a swing data file into Swing and runs the channel kinematics; a
+    // failure shows its own "Error" box.
+    void LoadSwingData(const QString& path);
+    // Draws graph kind 0, 1 or 2 in the current mode.
+    void ShowGraph(int kind);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void opening();
+    void showGraphButtons(int selected);
+
+    const ImageList* DImgListForm = nullptr;
+    const ImageList* DImgListGraph[2] = {nullptr, nullptr};
+    CommonDialog* dialog_ = nullptr;
 };
