@@ -141,7 +141,7 @@ TEST(VideoPanel, StopKeepsTheFrameReached) {
     panel.LoadVideo(clip(30));
     QTest::qWait(20);
     panel.Play();
-    QTest::qWait(300);
+    ASSERT_TRUE(waitFor([&] { return panel.ShownFrame() >= 3; }));
     panel.Stop();
     const double reached = panel.Position();
     EXPECT_GT(reached, 0);
@@ -373,7 +373,7 @@ TEST_F(Strip, TransportButtonsSeekPlayAndStop) {
     press(0); // Play
     release(0);
     EXPECT_TRUE(panel_->IsPlaying());
-    QTest::qWait(250);
+    ASSERT_TRUE(waitFor([&] { return panel_->ShownFrame() >= 3; }));
     EXPECT_EQ(counter(), std::make_pair(1, 1)); // playing does not move the counter
     press(1);                                   // Stop
     release(1);
@@ -396,7 +396,7 @@ TEST_F(Strip, KeysStepOneFrameAndSpacePlaysOrStops) {
     EXPECT_FALSE(strip_->handleKey(Qt::Key_Up));
     strip_->handleKey(Qt::Key_Space);
     EXPECT_TRUE(panel_->IsPlaying());
-    QTest::qWait(200);
+    ASSERT_TRUE(waitFor([&] { return panel_->ShownFrame() >= 3; }));
     strip_->handleKey(Qt::Key_Space);
     EXPECT_FALSE(panel_->IsPlaying());
     const int reached = int(panel_->Position());
