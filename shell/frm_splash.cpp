@@ -21,8 +21,7 @@ const char* const kCompanyLines[7] = {
     "Fax: +1 555 0101",
 };
 const char kNotice[] = "Made for coaches and players.";
-const char kWarning[] = "This program is protected by copyright law. Copying or distributing it "
-                        "without permission is not allowed.";
+const char kWarning[] = "Protected by copyright law. Do not copy or distribute without permission.";
 
 QLabel* label(QWidget* parent, const QString& text, double points, bool bold) {
     auto* result = new QLabel(text, parent);

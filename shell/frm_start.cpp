@@ -30,9 +30,10 @@ frmStart::frmStart(QWidget* parent)
         return;
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The shipped intro is 4:3; it takes at most half the screen's height.
         const QRect area = screen->geometry();
-        const int width = area.width() / 2;
-        const QSize size(width, width * 9 / 16);
+        const QSize size =
+            QSize(4, 3).scaled(area.width() / 2, area.height() / 2, Qt::KeepAspectRatio);
         setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
     }
     show();

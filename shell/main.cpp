@@ -7,6 +7,7 @@
 #include "shell/screen_pointer.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <memory>
 
 namespace {
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
             if (const frmDummy* store = frmDummy::Instance())
                 QApplication::setWindowIcon(store->ImgLogo.Pixmap(1, QSize(64, 64)));
             main->showMaximized();
+            // Also fills the screen where no window manager maximises windows.
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                main->setGeometry(screen->availableGeometry());
             SetDefaultPointer();
         });
         if (!started)
