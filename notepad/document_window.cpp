@@ -36,6 +36,7 @@ void frmDocument::LoadFile(const QString& path) {
     QTextDocument* document = rtfText_->document();
     DecodeDocument(content, FormatOfPath(path), *document);
     document->setModified(false);
+    rtfText_->moveCursor(QTextCursor::Start);
 }
 
 void frmDocument::SaveFile(const QString& path) {

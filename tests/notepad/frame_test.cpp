@@ -1,0 +1,347 @@
+#include "common/message_box.h"
+#include "common/twips.h"
+#include "notepad/document_window.h"
+#include "notepad/main_form.h"
+#include "notepad/module3.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// Answers the frame's dialogs from queues and records what was asked.
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QStringLiteral("Notara"), QStringLiteral("Notara")).clear();
+        QGuiApplication::clipboard()->clear();
+        Module3::SaveCancelled = false;
+        fMainform::SetFileDialogHook([this](const QString& title, const QString& filter) {
+            dialogs << title;
+            filters << filter;
+            return files.isEmpty() ? QString() : files.takeFirst();
+        });
+        fMainform::SetQuestionHook([this](const QString& text) {
+            questions << text;
+            return answers.isEmpty() ? QMessageBox::No : answers.takeFirst();
+        });
+        setMessageSink([this](const ShownMessage& message) { messages << message.text; });
+    }
+
+    void TearDown() override {
+        fMainform::SetFileDialogHook({});
+        fMainform::SetQuestionHook({});
+        setMessageSink({});
+        QSettings(QStringLiteral("Notara"), QStringLiteral("Notara")).clear();
+    }
+
+    std::unique_ptr<fMainform> start(const QString& clipboard = {}) {
+        if (!clipboard.isNull())
+            QGuiApplication::clipboard()->setText(clipboard);
+        auto form = std::make_unique<fMainform>();
+        form->show();
+        return form;
+    }
+
+    QTemporaryDir dir;
+    QStringList files;
+    QList<QMessageBox::StandardButton> answers;
+    QStringList dialogs;
+    QStringList filters;
+    QStringList questions;
+    QStringList messages;
+};
+
+TEST_F(FrameTest, ClipboardDecidesTheFirstDocument) {
+    const QString existing = dir.filePath("Kinetra.rtf");
+    writeFile(existing, "{\\rtf1 Swing notes\\par}");
+    struct Case {
+        QString clipboard;
+        QString caption;
+        QString text;
+    };
+    const Case cases[] = {
+        {existing, existing, "Swing notes"},
+        // The notes file before its first save.
+        {dir.filePath("new.rtf"), dir.filePath("new.rtf"), ""},
+        {"", "Document", ""},
+        {"word", "Document", ""},
+        {"Please remember to buy balls", "Document", ""},
+        {dir.path(), "Document", ""},
+        {dir.filePath("missing/new.rtf"), "Document", ""},
+        {dir.filePath("new.txt"), "Document", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard.toStdString());
+        auto form = start(c.clipboard);
+        ASSERT_EQ(form->Documents().size(), 1);
+        frmDocument* document = form->ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->Caption(), c.caption);
+        EXPECT_EQ(document->rtfText()->toPlainText(), c.text);
+        EXPECT_TRUE(form->mdiArea()->currentSubWindow()->isMaximized());
+    }
+}
+
+TEST_F(FrameTest, FirstSaveOfTheNotesFileCreatesIt) {
+    const QString path = dir.filePath("Kinetra.rtf");
+    auto form = start(path);
+    form->ActiveDocument()->rtfText()->setPlainText("Grip pressure");
+    form->mnuFileSave_Click();
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_TRUE(readFile(path).contains("Grip pressure"));
+}
+
+TEST_F(FrameTest, MenusToolbarsAndStatusBar) {
+    auto form = start();
+    EXPECT_TRUE(form->windowTitle().startsWith("Kinetra Notepad"));
+    QStringList menus;
+    for (QAction* action : form->menuBar()->actions())
+        menus << action->text();
+    EXPECT_EQ(menus,
+              QStringList({"&File", "&Edit", "&View", "&Format", "&Insert", "&Tools", "&Window"}));
+
+    // Caption, shortcut, and whether it can be chosen yet.
+    QStringList file;
+    for (QAction* action : form->menuBar()->actions().front()->menu()->actions()) {
+        file << (action->isSeparator() ? QStringLiteral("-")
+                                       : action->text() + u'|' + action->shortcut().toString() +
+                                             u'|' + (action->isEnabled() ? u'1' : u'0'));
+    }
+    EXPECT_EQ(file, QStringList({"&Open...|Ctrl+O|1", "&Save|Ctrl+S|1", "Save &As...||1", "-",
+                                 "&Print...|Ctrl+P|0", "&PrintSetup||0", "-", "E&xit|F4|1"}));
+    for (const char* name : {"mnuFileOpen", "mnuFileSave", "mnuFilePrint", "mnuFilePrintSetup",
+                             "mnuEditUndo", "mnuEditRedo", "mnuInsertPicture", "mnuWindowCascade"})
+        EXPECT_FALSE(form->MenuEntry(name)->icon().isNull()) << name;
+    for (const char* name : {"mnuViewToolbar", "mnuViewStatusBar", "mnuViewRuler"})
+        EXPECT_TRUE(form->MenuEntry(name)->isChecked()) << name;
+
+    EXPECT_EQ(form->cbofontsize()->count(), 33);
+    EXPECT_EQ(form->cbofontsize()->itemText(32), "72");
+    EXPECT_EQ(form->cbofontsize()->currentIndex(), 0);
+    EXPECT_EQ(form->cbofontname()->currentIndex(), std::min(9, form->cbofontname()->count() - 1));
+    // The selections act on the first document's empty selection.
+    const QTextCharFormat typed = form->ActiveDocument()->rtfText()->currentCharFormat();
+    EXPECT_EQ(typed.fontPointSize(), 8);
+    EXPECT_EQ(typed.fontFamilies().toStringList().value(0), form->cbofontname()->currentText());
+
+    EXPECT_EQ(form->tbToolBar()->actions().front()->toolTip(), "New");
+    EXPECT_EQ(form->statusBar()->findChild<QLabel*>()->text(), "Status");
+}
+
+TEST_F(FrameTest, PlacementFromSettingsWithFallbacks) {
+    const QRect fallback = twipRect(1000, 1000, 6500, 6500);
+    struct Case {
+        const char* name;
+        QStringList values;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"none", {}, fallback},
+        {"stored", {"1500", "1200", "9000", "6000"}, twipRect(1500, 1200, 9000, 6000)},
+        {"not a number", {"left", "1200", "9000", "6000"}, fallback},
+        {"off screen", {"9999999", "9999999", "9000", "6000"}, fallback},
+        {"too small", {"1000", "1000", "0", "-50"}, fallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSettings settings(QStringLiteral("Notara"), QStringLiteral("Notara"));
+        settings.clear();
+        const char* keys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+        for (int i = 0; i < c.values.size(); ++i)
+            settings.setValue(QStringLiteral("Settings/") + keys[i], c.values[i]);
+        settings.sync();
+        fMainform form;
+        EXPECT_EQ(form.pos(), c.expected.topLeft());
+        EXPECT_EQ(form.size(), c.expected.size());
+    }
+}
+
+TEST_F(FrameTest, SaveOnUntitledAsksOnceThenKeepsTheName) {
+    auto form = start("just a word");
+    frmDocument* document = form->ActiveDocument();
+    document->rtfText()->setPlainText("First draft");
+    const QString path = dir.filePath("draft.rtf");
+    files << path;
+    form->mnuFileSave_Click();
+    EXPECT_EQ(dialogs, QStringList{"Save"});
+    EXPECT_EQ(filters, QStringList{"Kinetra (*.rtf)|*.rtf|All Files (*.*)|*.*"});
+    EXPECT_EQ(document->Caption(), path);
+    EXPECT_TRUE(readFile(path).contains("First draft"));
+
+    document->rtfText()->setPlainText("Second draft");
+    form->mnuFileSave_Click();
+    EXPECT_EQ(dialogs.size(), 1) << "the second Save writes to the same file";
+    EXPECT_TRUE(readFile(path).contains("Second draft"));
+    EXPECT_FALSE(Module3::SaveCancelled);
+
+    // A cancelled dialog on an untitled document is remembered.
+    form->OpenClipboardDocument();
+    form->mnuFileSave_Click();
+    EXPECT_TRUE(Module3::SaveCancelled);
+}
+
+TEST_F(FrameTest, SaveAsRenamesOnlyWhenWritten) {
+    auto form = start();
+    frmDocument* document = form->ActiveDocument();
+    document->rtfText()->setPlainText("Tempo");
+    const QString good = dir.filePath("tempo.rtf");
+    files << dir.filePath("no/such/folder/x.rtf") << good;
+    form->mnuFileSaveAs_Click();
+    EXPECT_EQ(dialogs, QStringList{"Save As"});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains("no/such/folder/x.rtf"));
+    EXPECT_EQ(document->Caption(), "Document");
+    EXPECT_EQ(document->rtfText()->toPlainText(), "Tempo");
+
+    form->mnuFileSaveAs_Click();
+    EXPECT_EQ(document->Caption(), good);
+    EXPECT_TRUE(readFile(good).contains("Tempo"));
+}
+
+TEST_F(FrameTest, FailedSaveKeepsDocumentAndSays) {
+    const QString path = dir.filePath("gone/notes.rtf");
+    auto form = start();
+    frmDocument* document = form->ActiveDocument();
+    document->SetCaption(path);
+    document->rtfText()->setPlainText("Keep me");
+    form->mnuFileSave_Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains(path));
+    EXPECT_EQ(document->Caption(), path);
+    EXPECT_EQ(document->rtfText()->toPlainText(), "Keep me");
+}
+
+TEST_F(FrameTest, OpenAsksBeforeDiscardingUnsavedWork) {
+    const QString other = dir.filePath("other.rtf");
+    writeFile(other, "{\\rtf1 Other\\par}");
+    auto form = start();
+    frmDocument* document = form->ActiveDocument();
+    document->rtfText()->textCursor().insertText("Unsaved");
+
+    // Yes, then the save dialog is cancelled: nothing is opened.
+    answers << QMessageBox::Yes;
+    form->mnuFileOpen_Click();
+    EXPECT_EQ(questions, QStringList{"Do you wish to save current project?"});
+    EXPECT_EQ(dialogs, QStringList{"Save"});
+    EXPECT_EQ(document->rtfText()->toPlainText(), "Unsaved");
+
+    // No discards the work; the file replaces it in the same window.
+    answers << QMessageBox::No;
+    files << other;
+    form->mnuFileOpen_Click();
+    EXPECT_EQ(dialogs, QStringList({"Save", "Open"}));
+    EXPECT_EQ(document->rtfText()->toPlainText(), "Other");
+    EXPECT_EQ(document->Caption(), other);
+    EXPECT_EQ(form->Documents().size(), 1);
+
+    // Unchanged since loading: no question.
+    files << other;
+    form->mnuFileOpen_Click();
+    EXPECT_EQ(questions.size(), 2);
+}
+
+TEST_F(FrameTest, OpenWithNoDocumentStartsOneFromTheClipboard) {
+    const QString notes = dir.filePath("notes.rtf");
+    writeFile(notes, "{\\rtf1 Notes\\par}");
+    auto form = start();
+    form->mdiArea()->closeAllSubWindows();
+    ASSERT_TRUE(form->Documents().isEmpty());
+    files << notes;
+    form->mnuFileOpen_Click();
+    ASSERT_EQ(form->Documents().size(), 1);
+    EXPECT_EQ(form->ActiveDocument()->rtfText()->toPlainText(), "Notes");
+}
+
+TEST_F(FrameTest, CloseQuestionAndItsCancel) {
+    auto form = start();
+    frmDocument* empty = form->ActiveDocument();
+    QMdiSubWindow* emptyWindow = form->mdiArea()->currentSubWindow();
+    Q_UNUSED(empty);
+    emptyWindow->close();
+    EXPECT_TRUE(questions.isEmpty()) << "an empty document closes without asking";
+
+    form->OpenClipboardDocument();
+    form->ActiveDocument()->rtfText()->setPlainText("Backswing");
+    // Yes, then cancelling the save dialog keeps the window and the frame open.
+    answers << QMessageBox::Yes;
+    form->mnuFileExit_Click();
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_TRUE(Module3::SaveCancelled);
+    EXPECT_EQ(form->Documents().size(), 1);
+    EXPECT_TRUE(form->isVisible());
+
+    // No closes without saving.
+    answers << QMessageBox::No;
+    form->mdiArea()->currentSubWindow()->close();
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_TRUE(form->Documents().isEmpty());
+}
+
+TEST_F(FrameTest, ExitAsksForEachDocumentAndSavesEachOwn) {
+    const QString first = dir.filePath("first.rtf");
+    const QString second = dir.filePath("second.rtf");
+    auto form = start(first);
+    form->ActiveDocument()->rtfText()->setPlainText("One");
+    QGuiApplication::clipboard()->setText(second);
+    form->OpenClipboardDocument();
+    form->ActiveDocument()->rtfText()->setPlainText("Two");
+    answers << QMessageBox::Yes << QMessageBox::Yes;
+    form->mnuFileExit_Click();
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_TRUE(readFile(first).contains("One"));
+    EXPECT_TRUE(readFile(second).contains("Two"));
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FrameTest, WindowMenuArrangesAndLists) {
+    auto form = start();
+    form->OpenClipboardDocument();
+    form->OpenClipboardDocument();
+    form->mnuWindowTileVertical_Click();
+    const QList<QMdiSubWindow*> windows = form->mdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 3);
+    EXPECT_EQ(windows[0]->y(), windows[2]->y());
+    EXPECT_LT(windows[0]->x(), windows[1]->x());
+    form->mnuWindowTileHorizontal_Click();
+    EXPECT_EQ(windows[0]->x(), windows[2]->x());
+    EXPECT_LT(windows[0]->y(), windows[1]->y());
+
+    QMenu* menu = form->findChild<QMenu*>("mnuWindow");
+    emit menu->aboutToShow();
+    QAction* listed = menu->actions().last();
+    EXPECT_EQ(listed->text(), "&3 Document");
+    form->mdiArea()->setActiveSubWindow(windows[0]);
+    listed->trigger();
+    EXPECT_EQ(form->mdiArea()->currentSubWindow(), windows[2]);
+}
+
+} // namespace
