@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent), surface_(QSize(1, 1), font()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -15,7 +16,10 @@ void PictureBox::paintEvent(QPaintEvent*) {
 }
 
 void PictureBox::resizeEvent(QResizeEvent*) {
-    surface_.SetFont(font());
+    // Labels in proportion to the picture, so that they fit the margin left of the axis.
+    QFont labels = font();
+    labels.setPixelSize(std::clamp(height() / 36, 9, 14));
+    surface_.SetFont(labels);
     surface_.Resize(size());
 }
 
