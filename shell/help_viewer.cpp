@@ -46,13 +46,15 @@ public:
     }
 
     QVariant loadResource(int type, const QUrl& name) override {
-        if (name.scheme() != QLatin1String("qthelp"))
-            return QTextBrowser::loadResource(type, name);
-        const QByteArray data = engine_->fileData(name);
+        // Style sheets arrive as written in the page, relative to it.
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (url.scheme() != QLatin1String("qthelp"))
+            return QTextBrowser::loadResource(type, url);
+        const QByteArray data = engine_->fileData(url);
         if (data.isEmpty())
             return {};
         if (type == QTextDocument::ImageResource &&
-            name.path().endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+            url.path().endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
             return renderSvg(data);
         if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
             return QString::fromUtf8(data);
