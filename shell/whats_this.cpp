@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QVariant>
 #include <QWhatsThis>
 #include <QWidget>
