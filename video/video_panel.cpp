@@ -109,6 +109,11 @@ private:
         } catch (...) {
             return; // an undecodable frame leaves the picture as it was
         }
+        send(generation, frame, picture, wanted);
+    }
+
+    template <typename Wanted>
+    void send(quint64 generation, int frame, const QImage& picture, Wanted wanted) {
         QMetaObject::invokeMethod(
             panel_,
             [panel = panel_, generation, frame, picture, wanted] {
@@ -125,24 +130,42 @@ private:
 
     void playFrom(VideoSource& source, quint64 generation, int from, quint64 session) {
         using Clock = std::chrono::steady_clock;
+        // Frames decoded ahead of the clock absorb the odd slow frame.
+        constexpr int kAhead = 6;
         const auto start = Clock::now();
         const double startTime = source.FrameTime(from);
         const auto dueAt = [&](int frame) {
             return start + std::chrono::duration_cast<Clock::duration>(
                                std::chrono::duration<double>(source.FrameTime(frame) - startTime));
         };
+        const auto prepare = [&](int frame) {
+            try {
+                source.Prepare(frame);
+                return true;
+            } catch (...) {
+                return false;
+            }
+        };
         const int last = source.FrameCount() - 1;
+        int prepared = from;
         for (int frame = from + 1; frame <= last; ++frame) {
             if (!stillPlaying(session))
                 return;
-            try {
-                source.Prepare(frame);
-            } catch (...) {
+            if (frame > prepared)
+                prepared = frame;
+            if (!source.IsCached(frame) && !prepare(frame))
                 continue;
-            }
+            while (prepared < std::min(last, frame + kAhead) && Clock::now() < dueAt(frame))
+                prepare(++prepared);
             // Late: the next frame is already due, so this one is never shown.
             if (frame < last && Clock::now() >= dueAt(frame + 1)) {
                 ++dropped_;
+                continue;
+            }
+            QImage picture;
+            try {
+                picture = source.Frame(frame);
+            } catch (...) {
                 continue;
             }
             {
@@ -151,8 +174,8 @@ private:
                                      [&] { return quit_ || playSession_ != session; }))
                     return;
             }
-            decodeAndSend(source, generation, frame,
-                          [session](VideoPanel* panel) { return session == panel->playSession_; });
+            send(generation, frame, picture,
+                 [session](VideoPanel* panel) { return session == panel->playSession_; });
         }
         if (!stillPlaying(session))
             return;
