@@ -86,7 +86,10 @@ void DecodeDocument(const QByteArray& content, DocumentFormat hint, QTextDocumen
 QByteArray EncodeDocument(const QTextDocument& document, DocumentFormat format) {
     switch (format) {
     case DocumentFormat::Text:
-        return document.toPlainText().replace(QChar(QChar::LineSeparator), u'\n').toUtf8();
+        return document.toPlainText()
+            .replace(QChar(QChar::LineSeparator), u'\n')
+            .remove(QChar(QChar::ObjectReplacementCharacter))
+            .toUtf8();
     case DocumentFormat::Html:
         return htmlWithInlinePictures(document).toUtf8();
     case DocumentFormat::Rtf:

@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -90,10 +91,16 @@ fMainform::fMainform(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiAr
     mdiArea_->setBackground(QApplication::palette().brush(QPalette::Dark));
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setCentralWidget(mdiArea_);
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
 
     BuildMenus();
     BuildToolbars();
+    layout->addWidget(Toolbar1_);
+    layout->addWidget(mdiArea_, 1);
     sbStatusBar_ = new QStatusBar(this);
     sbStatusBar_->setObjectName(QStringLiteral("sbStatusBar"));
     sbStatusBar_->setSizeGripEnabled(true);
@@ -270,14 +277,14 @@ void fMainform::BuildToolbars() {
             tbToolBar_->addSeparator();
     }
     addToolBar(Qt::TopToolBarArea, tbToolBar_);
-    addToolBarBreak(Qt::TopToolBarArea);
 
-    // The second band places its controls at fixed twip positions.
-    Toolbar1_ = new QToolBar(QStringLiteral("Toolbar1"), this);
+    // The second band places its controls at fixed twip positions; a narrow frame
+    // cuts it off at the right rather than growing to fit it.
+    Toolbar1_ = new QWidget(this);
     Toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1_->setMovable(false);
-    auto* band = new QWidget(Toolbar1_);
-    band->setFixedSize(twipsToPixelsX(12000), twipsToPixelsY(630));
+    Toolbar1_->setFixedHeight(twipsToPixelsY(630));
+    Toolbar1_->setMinimumWidth(0);
+    QWidget* band = Toolbar1_;
     cbofontname_ = new QComboBox(band);
     cbofontname_->setObjectName(QStringLiteral("cbofontname"));
     cbofontname_->setGeometry(twipRect(120, 0, 1815, 330));
@@ -288,8 +295,6 @@ void fMainform::BuildToolbars() {
     Picture1_->setObjectName(QStringLiteral("Picture1"));
     Picture1_->setGeometry(twipRect(0, 360, 11895, 255));
     Picture1_->setPixmap(rulerPicture(Picture1_->width(), Picture1_->height()));
-    Toolbar1_->addWidget(band);
-    addToolBar(Qt::TopToolBarArea, Toolbar1_);
 
     connect(cbofontname_, &QComboBox::activated, this, &fMainform::cbofontname_Click);
     connect(cbofontsize_, &QComboBox::activated, this, &fMainform::cbofontsize_Click);

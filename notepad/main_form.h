@@ -42,7 +42,7 @@ public:
     QComboBox* cbofontname() const { return cbofontname_; }
     QComboBox* cbofontsize() const { return cbofontsize_; }
     QToolBar* tbToolBar() const { return tbToolBar_; }
-    QToolBar* Toolbar1() const { return Toolbar1_; }
+    QWidget* Toolbar1() const { return Toolbar1_; }
     QAction* MenuEntry(const QString& path) const;
 
     // File dialogs and the save question are modal; tests answer them instead.
@@ -75,7 +75,7 @@ private:
 
     QMdiArea* mdiArea_;
     QToolBar* tbToolBar_ = nullptr;
-    QToolBar* Toolbar1_ = nullptr;
+    QWidget* Toolbar1_ = nullptr;
     QComboBox* cbofontname_ = nullptr;
     QComboBox* cbofontsize_ = nullptr;
     QLabel* Picture1_ = nullptr;

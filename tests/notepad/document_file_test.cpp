@@ -26,12 +26,13 @@ QByteArray readFile(const QString& path) {
 TEST(DocumentFile, LoadsByContentAndSavesByEnding) {
     QTemporaryDir dir;
     const QString rtfNamedTxt = dir.filePath("notes.txt");
-    writeFile(rtfNamedTxt, "{\\rtf1 {\\b Bold} text\\par}");
+    writeFile(rtfNamedTxt, "{\\rtf1 {\\b Bold} text{\\pict\\wmetafile8 0102}\\par}");
     QTextDocument document;
     LoadDocumentFile(rtfNamedTxt, document);
-    EXPECT_EQ(document.toPlainText(), "Bold text");
+    EXPECT_TRUE(document.toPlainText().startsWith("Bold text"));
 
     SaveDocumentFile(dir.filePath("out.txt"), document);
+    // Plain text has no pictures.
     EXPECT_EQ(readFile(dir.filePath("out.txt")), "Bold text");
     SaveDocumentFile(dir.filePath("out.html"), document);
     EXPECT_TRUE(readFile(dir.filePath("out.html")).contains("font-weight"));
