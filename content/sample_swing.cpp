@@ -56,6 +56,10 @@ int RecordAt(double time) {
     return int(std::lround(time * kCaptureRate)) + 1;
 }
 
+int LastRecordBefore(double time) {
+    return int(std::floor(time * kCaptureRate)) + 1;
+}
+
 std::vector<SwingDataRecord> DigitisedRecords(const GolferRenderer& renderer, int count,
                                               unsigned seed) {
     Noise noise(seed);
@@ -86,9 +90,18 @@ SwingDataHeader SampleHeader(const SampleSwing& sample, const SwingModel& model,
     header.scaleRaw = renderer.PixelsPerMetre();
     header.scaleReal = 1.0;
     header.swingTopFrame = RecordAt(model.TopTime());
-    // The graphs end shortly after impact, well before the last records,
-    // whose derivatives have no record after them.
-    header.endFrame = std::min(RecordAt(model.ImpactTime()) + 12, count - 10);
+    // The graphs end at impact, or where the club head first passes under the
+    // hands if that comes sooner (a casting swing): there the single view's
+    // wrist angle turns a quadrant at once.
+    int end = std::min(LastRecordBefore(model.ImpactTime()), count - 10);
+    for (int n = header.swingTopFrame; n <= end; ++n) {
+        const GolferRenderer::Tracked tracked = renderer.TrackedAt(double(n - 1) / kCaptureRate);
+        if (tracked.clubHead.y() > tracked.hands.y() && tracked.clubHead.x() >= tracked.hands.x()) {
+            end = n - 1;
+            break;
+        }
+    }
+    header.endFrame = end;
     const bool avi = sample.format == VideoEncoder::Format::Avi;
     header.labels = {
         "Golfer: " + p.golfer,

@@ -25,7 +25,8 @@ std::vector<SampleSwing> SampleSwings();
 
 // Record (and video frame) n, from 1, is captured at (n - 1) / kCaptureRate.
 int RecordCount(const SwingModel& model);
-int RecordAt(double time);
+int RecordAt(double time);         // the record nearest to a time
+int LastRecordBefore(double time); // the last record at or before a time
 
 // The tracked points of every record with a small digitising noise, rounded
 // to a tenth of a pixel; a tracked point never shares its x with the hands,

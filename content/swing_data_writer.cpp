@@ -45,7 +45,7 @@ QByteArray SwingDataFileText(const QByteArray& key, const SwingDataHeader& heade
     int number = 0;
     for (const SwingDataRecord& r : records) {
         field(QString::number(++number), "record number", false);
-        field(QString::number(r.time, 'f', 5), "record time", false);
+        field(QString::number(r.time, 'g', 9), "record time", false);
         field(coordinate(r.hands.x()), "coordinate", false);
         field(coordinate(r.hands.y()), "coordinate", false);
         field(coordinate(r.clubHead.x()), "coordinate", false);

@@ -82,7 +82,7 @@ SwingParameters TourIronSwing() {
     p.clubCentreInertia = 0.015;
     p.planeAngle = 62.0;
     p.backswingTime = 0.70;
-    p.addressArm = -0.08;
+    p.addressArm = -0.18;
     p.topArm = 2.1;
     p.topCock = 1.5;
     p.shoulderTorque = 120.0;

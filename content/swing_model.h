@@ -27,7 +27,7 @@ struct SwingParameters {
     // Backswing.
     double addressHold = 0.06; // seconds still at address
     double backswingTime = 0.80;
-    double addressArm = -0.06; // rad
+    double addressArm = -0.15; // rad, hands a little ahead of the ball
     double topArm = 2.3;
     double topCock = 1.55; // wrist angle at the top, rad
 
@@ -36,7 +36,7 @@ struct SwingParameters {
     double torqueRamp = 0.02;      // seconds to full torque
     double releaseTorque = 25.0;   // wrist torque opening the wrist after the natural release
     double castingTorque = 0.0;    // wrist torque opening the wrist from the top (early release)
-    double ballPosition = 0.1;     // the ball's distance towards the target from the hub, m
+    double ballPosition = 0.06;    // the ball's distance towards the target from the hub, m
 
     // Follow-through.
     double joinDelay = 0.005; // the downswing dynamics run this long past impact
