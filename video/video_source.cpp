@@ -157,6 +157,7 @@ struct VideoSource::Impl {
     double frameRate = 25;
     int rotation = 0;
     double sampleAspect = 1;
+    QSize storedSize; // read once: the demuxer may be reopened while decoding
 
     std::vector<IndexedPacket> packets;         // decode order
     std::vector<int> presOfDec, decOfPres;      // decode <-> presentation order
@@ -236,6 +237,7 @@ struct VideoSource::Impl {
                 rotation = ((quarter % 4) + 4) % 4 * 90;
             }
         }
+        storedSize = QSize(st->codecpar->width, st->codecpar->height);
         AVRational sar = av_guess_sample_aspect_ratio(format.get(), st, nullptr);
         if (sar.num > 0 && sar.den > 0)
             sampleAspect = av_q2d(sar);
@@ -539,8 +541,7 @@ int VideoSource::Rotation() const {
 }
 
 QSize VideoSource::FrameSize() const {
-    const AVCodecParameters* par = d->videoStream()->codecpar;
-    return d->rotation % 180 ? QSize(par->height, par->width) : QSize(par->width, par->height);
+    return d->rotation % 180 ? d->storedSize.transposed() : d->storedSize;
 }
 
 double VideoSource::DisplayAspect() const {

@@ -110,8 +110,12 @@ int main(int argc, char** argv) {
     std::size_t cachePeak = 0;
     Walk forward, backward, random;
     int count = 0;
+    double openSeconds = 0;
     {
+        QElapsedTimer opening;
+        opening.start();
         VideoSource source(file);
+        openSeconds = opening.nsecsElapsed() / 1e9;
         count = source.FrameCount();
         std::vector<int> frames(count);
         for (int n = 0; n < count; ++n)
@@ -160,7 +164,7 @@ int main(int argc, char** argv) {
     }
 
     const double peakMib = peakResidentKib() / 1024.0;
-    std::printf("frames: %d\n", count);
+    std::printf("frames: %d, opened and indexed in %.3f s\n", count, openSeconds);
     std::printf("forward: %.3f s (%.2f ms/frame, p95 %.2f ms)\n", forward.seconds,
                 1000 * forward.seconds / count, percentile(forward.stepMs, 0.95));
     std::printf("backward: %.3f s (%.2f ms/frame, p95 %.2f ms, max %.1f ms)\n", backward.seconds,
