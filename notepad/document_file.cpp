@@ -85,11 +85,12 @@ void DecodeDocument(const QByteArray& content, DocumentFormat hint, QTextDocumen
 
 QByteArray EncodeDocument(const QTextDocument& document, DocumentFormat format) {
     switch (format) {
-    case DocumentFormat::Text:
-        return document.toPlainText()
-            .replace(QChar(QChar::LineSeparator), u'\n')
-            .remove(QChar(QChar::ObjectReplacementCharacter))
-            .toUtf8();
+    case DocumentFormat::Text: {
+        QString text = document.toPlainText();
+        text.replace(QChar(QChar::LineSeparator), u'\n');
+        text.remove(QChar(QChar::ObjectReplacementCharacter));
+        return text.toUtf8();
+    }
     case DocumentFormat::Html:
         return htmlWithInlinePictures(document).toUtf8();
     case DocumentFormat::Rtf:
