@@ -187,21 +187,24 @@ struct VideoSource::Impl {
                            QString("Video file \"%1\": %2").arg(path, what));
     }
 
+    // Opens the file anew; the members change only when all went well.
     void openFormat() {
         AVFormatContext* raw = nullptr;
         const QByteArray name = QFile::encodeName(path);
         int r = avformat_open_input(&raw, name.constData(), nullptr, nullptr);
         if (r < 0)
             fail("cannot be opened (" + avError(r) + ")");
-        format.reset(raw);
+        FormatPtr opened(raw);
         r = avformat_find_stream_info(raw, nullptr);
         if (r < 0)
             fail("cannot be read (" + avError(r) + ")");
-        stream = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        if (stream < 0)
+        const int best = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (best < 0)
             fail("holds no video");
         for (unsigned i = 0; i < raw->nb_streams; ++i)
-            raw->streams[i]->discard = int(i) == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+            raw->streams[i]->discard = int(i) == best ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+        format = std::move(opened);
+        stream = best;
     }
 
     AVStream* videoStream() const { return format->streams[stream]; }
@@ -412,6 +415,8 @@ struct VideoSource::Impl {
         pendingPacket = false;
         draining = false;
         positioned = false;
+        if (!format) // an earlier reopening failed
+            openFormat();
         const int64_t target = packets[key].dts;
         bool placed = false;
         if (target != AV_NOPTS_VALUE && (!decOfDts.empty() || !presOfPts.empty())) {
