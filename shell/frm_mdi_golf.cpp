@@ -139,8 +139,9 @@ void frmMDIGolf::fillWindowList() {
     for (QMdiSubWindow* window : windows) {
         QAction* action = mnuWindows->addAction(
             QString("&%1 %2").arg(number++).arg(window->widget()->windowTitle()));
-        action->setCheckable(true);
-        action->setChecked(window == MDIArea->activeSubWindow());
+        // Only the active window carries a mark.
+        action->setCheckable(window == MDIArea->currentSubWindow());
+        action->setChecked(action->isCheckable());
         connect(action, &QAction::triggered, this, [this, target = QPointer(window)] {
             if (!target)
                 return;

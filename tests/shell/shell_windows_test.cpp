@@ -5,6 +5,7 @@
 #include "kinetra_version.h"
 #include "shell/app_context.h"
 #include "shell/common_dialog.h"
+#include "shell/frm_dummy.h"
 #include "shell/frm_mdi_golf.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_start.h"
@@ -45,10 +46,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         app().AppPath = folder.path();
+        frmDummy::Load();
         setMessageSink([this](const ShownMessage& m) { messages << m.text; });
     }
     void TearDown() override {
         setMessageSink({});
+        frmDummy::Unload();
         CommonDialog::SetOpenHook({});
         CommonDialog1() = CommonDialog();
     }
@@ -158,7 +161,7 @@ TEST_F(ShellWindowsTest, EachViewOpensOnceAndAfreshAfterClosing) {
     }
     // Welcome plus one window per view.
     EXPECT_EQ(window.MDIArea->subWindowList().size(), 4);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
 TEST_F(ShellWindowsTest, WindowListBringsBackTheWelcomeWindow) {
