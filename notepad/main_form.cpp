@@ -467,10 +467,12 @@ void fMainform::mnuFileExit_Click() {
 }
 
 void fMainform::closeEvent(QCloseEvent* event) {
-    mdiArea_->closeAllSubWindows();
-    if (!mdiArea_->subWindowList().isEmpty()) {
-        event->ignore();
-        return;
+    // Each document's close check runs in turn; the first one kept open ends the exit.
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+        if (!window->close()) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
     // The program ends with its frame, taking every other window with it.

@@ -322,6 +322,18 @@ TEST_F(FrameTest, ExitAsksForEachDocumentAndSavesEachOwn) {
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(FrameTest, ExitStopsAtTheFirstDocumentKeptOpen) {
+    auto form = start();
+    form->ActiveDocument()->rtfText()->setPlainText("One");
+    form->OpenClipboardDocument();
+    form->ActiveDocument()->rtfText()->setPlainText("Two");
+    answers << QMessageBox::Yes;
+    form->mnuFileExit_Click();
+    EXPECT_EQ(questions.size(), 1) << "the cancelled save ends the exit before the next question";
+    EXPECT_EQ(form->Documents().size(), 2);
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(FrameTest, WindowMenuArrangesAndLists) {
     auto form = start();
     form->OpenClipboardDocument();
