@@ -4,7 +4,10 @@
 #include "shell/whats_this.h"
 
 #include <QFile>
+#include <QHelpEngine>
 #include <QHelpEngineCore>
+#include <QHelpIndexModel>
+#include <QHelpLink>
 #include <QHelpSearchEngine>
 #include <QHelpSearchResult>
 #include <QRegularExpression>
@@ -179,17 +182,33 @@ TEST_F(HelpViewerTest, WhatsThisClickAndHelpKeyOpenTheControlsTopic) {
     EXPECT_EQ(HelpViewer::instance()->pageTitle(), "The model roller");
 }
 
-// Every link and picture of both books leads somewhere: a broken reference
-// shows the reader an empty page or a missing picture.
-TEST_F(HelpViewerTest, EveryLinkAndPictureResolves) {
+// Every link, picture and index entry of both books leads somewhere: a broken
+// reference shows the reader an empty page, a missing picture or the wrong place.
+TEST_F(HelpViewerTest, EveryLinkPictureAndIndexEntryResolves) {
     const QRegularExpression reference(QStringLiteral(R"re((?:href|src)="([^"]+)")re"));
     const QRegularExpression anchor(QStringLiteral(R"re(name="([^"]+)")re"));
     for (const QString& file : {kGuide, kBook}) {
         SCOPED_TRACE(file.toStdString());
         OpenHelpFile(file);
-        QHelpEngineCore core(
-            HelpViewer::instance()->findChild<QHelpEngineCore*>()->collectionFile());
+        auto* engine = HelpViewer::instance()->findChild<QHelpEngine*>();
+        QHelpEngineCore core(engine->collectionFile());
+        core.setUsesFilterEngine(true);
         ASSERT_TRUE(core.setupData());
+        const auto expectResolves = [&](const QUrl& from, const QUrl& target) {
+            QUrl document = target;
+            document.setFragment(QString());
+            const QByteArray data = core.fileData(document);
+            EXPECT_FALSE(data.isEmpty())
+                << from.toString().toStdString() << " -> " << target.toString().toStdString();
+            if (!target.hasFragment())
+                return;
+            QStringList names;
+            for (const auto& name : anchor.globalMatch(QString::fromUtf8(data)))
+                names << name.captured(1);
+            EXPECT_TRUE(names.contains(target.fragment()))
+                << from.toString().toStdString() << " -> " << target.toString().toStdString();
+        };
+
         const QString nameSpace = QHelpEngineCore::namespaceName(file);
         const QList<QUrl> pages = core.files(nameSpace, QString(), QStringLiteral("html"));
         ASSERT_GE(pages.size(), 10);
@@ -197,22 +216,21 @@ TEST_F(HelpViewerTest, EveryLinkAndPictureResolves) {
             const QString html = QString::fromUtf8(core.fileData(page));
             for (const auto& match : reference.globalMatch(html)) {
                 const QUrl target = page.resolved(QUrl(match.captured(1)));
-                if (target.scheme() != QLatin1String("qthelp"))
-                    continue;
-                QUrl document = target;
-                document.setFragment(QString());
-                const QByteArray data = core.fileData(document);
-                EXPECT_FALSE(data.isEmpty())
-                    << page.toString().toStdString() << " -> " << target.toString().toStdString();
-                if (target.hasFragment()) {
-                    QStringList names;
-                    for (const auto& name : anchor.globalMatch(QString::fromUtf8(data)))
-                        names << name.captured(1);
-                    EXPECT_TRUE(names.contains(target.fragment()))
-                        << page.toString().toStdString() << " -> "
-                        << target.toString().toStdString();
-                }
+                if (target.scheme() == QLatin1String("qthelp"))
+                    expectResolves(page, target);
             }
+        }
+
+        QHelpIndexModel* index = engine->indexModel();
+        QTest::qWaitFor([index] { return !index->isCreatingIndex() && index->rowCount() > 0; },
+                        10000);
+        const QStringList keywords = index->stringList();
+        ASSERT_GE(keywords.size(), 20);
+        for (const QString& keyword : keywords) {
+            const QList<QHelpLink> links = core.documentsForKeyword(keyword);
+            EXPECT_FALSE(links.isEmpty()) << keyword.toStdString();
+            for (const QHelpLink& link : links)
+                expectResolves(QUrl(keyword), link.url);
         }
     }
 }
