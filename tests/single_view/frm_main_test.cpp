@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
+#include <QWhatsThis>
 #include <gtest/gtest.h>
 
 namespace {
@@ -169,10 +170,30 @@ TEST_F(FrmMainTest, CancelLeavesEverythingInert) {
 
     QTest::mouseClick(w.ImgGraphSub[2], Qt::LeftButton);
     QTest::mouseClick(w.ImgGraphMain, Qt::LeftButton);
+    QTest::mousePress(w.Strip->ImgVideoControl[0], Qt::LeftButton);
+    EXPECT_EQ(w.Strip->ImgVideoControl[0]->pictureList(),
+              &frmDummy::Instance()->DImgListVideoControls[0]);
+    QTest::mouseRelease(w.Strip->ImgVideoControl[0], Qt::LeftButton);
     EXPECT_EQ(w.ImgGraphSub[2]->pictureList(), &frmDummy::Instance()->DImgListGraph[0]);
     EXPECT_TRUE(w.LinearGraphs);
     EXPECT_TRUE(blank(w.picLinear->Image()));
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(FrmMainTest, FormButtonsSwapTheirLooksAndWhatsThisHelpStarts) {
+    frmMain w;
+    for (int i = 0; i < 2; ++i) {
+        QTest::mousePress(w.ImgForm[i], Qt::LeftButton);
+        EXPECT_EQ(w.ImgForm[i]->pictureNumber(), 2 * i + 2);
+        // Released outside the button: the released look, and no click.
+        QTest::mouseRelease(w.ImgForm[i], Qt::LeftButton, {}, QPoint(-5, -5));
+        EXPECT_EQ(w.ImgForm[i]->pictureNumber(), 2 * i + 1);
+    }
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+    EXPECT_TRUE(dialogSeen.DialogTitle.isEmpty());
+    QTest::mouseClick(w.ImgForm[1], Qt::LeftButton);
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
 }
 
 TEST_F(FrmMainTest, OpeningAVideoReadsItsDataFileAndDrawsTheDisplacement) {

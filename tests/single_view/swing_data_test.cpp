@@ -135,8 +135,15 @@ TEST(ReadSwingFile, FieldConversions) {
         }
     }
 
+    // A coordinate without digits counts as 0.
+    SwingFixture noDigits = swingOf(3);
+    noDigits.records[1][3] = "--";
+    SwingTables read3;
+    ASSERT_FALSE(read(read3, noDigits.write(dir)));
+    EXPECT_EQ(read3.Swing(2, 2, 1), 0);
+    EXPECT_EQ(read3.Swing(2, 1, 1), 0.02);
+
     SwingFixture f = swingOf(3);
-    f.records[1][4] = "--";
     f.records[2][0] = "70000";
     SwingTables t;
     const auto failure = read(t, f.write(dir));
