@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     const auto failure = untilFailure([&] {
         QTextDocument document;
         LoadDocumentFile(arguments.at(1), document);
-        SaveDocumentFile(arguments.at(2), document);
+        SaveDocumentFile(arguments.at(2), document, FormatOfPath(arguments.at(2)));
     });
     if (failure) {
         std::fprintf(stderr, "notara-convert: %s\n", qPrintable(failure->Description()));

@@ -125,8 +125,8 @@ void LoadDocumentFile(const QString& path, QTextDocument& document) {
     DecodeDocument(ReadDocumentFile(path), FormatOfPath(path), document);
 }
 
-void SaveDocumentFile(const QString& path, const QTextDocument& document) {
-    const QByteArray content = EncodeDocument(document, FormatOfPath(path));
+void SaveDocumentFile(const QString& path, const QTextDocument& document, DocumentFormat format) {
+    const QByteArray content = EncodeDocument(document, format);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
         !file.commit()) {

@@ -25,7 +25,6 @@ QByteArray ReadDocumentFile(const QString& path);
 // file and the reason when it cannot be read; the document is then unchanged.
 void LoadDocumentFile(const QString& path, QTextDocument& document);
 
-// Writes the document in the format of the file's ending through a temporary file,
-// so that a failure leaves any existing file as it was. Throws ProgramError naming
-// the file and the reason.
-void SaveDocumentFile(const QString& path, const QTextDocument& document);
+// Writes the document through a temporary file, so that a failure leaves any
+// existing file as it was. Throws ProgramError naming the file and the reason.
+void SaveDocumentFile(const QString& path, const QTextDocument& document, DocumentFormat format);

@@ -40,7 +40,8 @@ void frmDocument::LoadFile(const QString& path) {
 }
 
 void frmDocument::SaveFile(const QString& path) {
-    SaveDocumentFile(path, *rtfText_->document());
+    // Documents are always saved as rich text, whatever the file is named.
+    SaveDocumentFile(path, *rtfText_->document(), DocumentFormat::Rtf);
     rtfText_->document()->setModified(false);
 }
 

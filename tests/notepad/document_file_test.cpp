@@ -31,12 +31,12 @@ TEST(DocumentFile, LoadsByContentAndSavesByEnding) {
     LoadDocumentFile(rtfNamedTxt, document);
     EXPECT_TRUE(document.toPlainText().startsWith("Bold text"));
 
-    SaveDocumentFile(dir.filePath("out.txt"), document);
+    SaveDocumentFile(dir.filePath("out.txt"), document, DocumentFormat::Text);
     // Plain text has no pictures.
     EXPECT_EQ(readFile(dir.filePath("out.txt")), "Bold text");
-    SaveDocumentFile(dir.filePath("out.html"), document);
+    SaveDocumentFile(dir.filePath("out.html"), document, DocumentFormat::Html);
     EXPECT_TRUE(readFile(dir.filePath("out.html")).contains("font-weight"));
-    SaveDocumentFile(dir.filePath("out.rtf"), document);
+    SaveDocumentFile(dir.filePath("out.rtf"), document, DocumentFormat::Rtf);
     EXPECT_TRUE(readFile(dir.filePath("out.rtf")).startsWith("{\\rtf1"));
 
     writeFile(dir.filePath("latin.txt"), "caf\xE9");
@@ -75,7 +75,7 @@ TEST(DocumentFile, FailedSaveLeavesTheOldFile) {
     bool failed = false;
     QString reason;
     try {
-        SaveDocumentFile(path, document);
+        SaveDocumentFile(path, document, DocumentFormat::Rtf);
     } catch (const ProgramError& error) {
         failed = true;
         reason = error.Description();

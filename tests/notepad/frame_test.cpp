@@ -267,6 +267,15 @@ TEST_F(FrameTest, OpenAsksBeforeDiscardingUnsavedWork) {
     files << other;
     form->mnuFileOpen_Click();
     EXPECT_EQ(questions.size(), 2);
+
+    // A plain text file opens as text and is saved back as rich text.
+    const QString text = dir.filePath("plain.txt");
+    writeFile(text, "Tee height");
+    files << text;
+    form->mnuFileOpen_Click();
+    EXPECT_EQ(document->rtfText()->toPlainText(), "Tee height");
+    form->mnuFileSave_Click();
+    EXPECT_TRUE(readFile(text).startsWith("{\\rtf1"));
 }
 
 TEST_F(FrameTest, OpenWithNoDocumentStartsOneFromTheClipboard) {
