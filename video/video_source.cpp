@@ -169,6 +169,7 @@ struct VideoSource::Impl {
     PacketPtr packet{av_packet_alloc()};
     FramePtr frame{av_frame_alloc()};
     std::unique_ptr<SwsContext, SwsFree> sws;
+    bool swsFullRange = false;
 
     // Where decoding stands: the next packet to read (decode index), a packet
     // read but not yet accepted by the decoder, the presentation index the next
@@ -491,14 +492,19 @@ struct VideoSource::Impl {
     QImage convert(const AVFrame* f) {
         bool fullRange = f->color_range == AVCOL_RANGE_JPEG;
         const AVPixelFormat source = withoutFullRangeAlias(AVPixelFormat(f->format), fullRange);
+        SwsContext* before = sws.get();
         sws.reset(sws_getCachedContext(sws.release(), f->width, f->height, source, f->width,
                                        f->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr,
                                        nullptr));
         if (!sws)
             fail("its pictures cannot be converted");
-        const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
-        sws_setColorspaceDetails(sws.get(), coefficients, fullRange ? 1 : 0, coefficients, 1, 0,
-                                 1 << 16, 1 << 16);
+        // Setting the colour details rebuilds the conversion tables: only on a change.
+        if (sws.get() != before || fullRange != swsFullRange) {
+            const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
+            sws_setColorspaceDetails(sws.get(), coefficients, fullRange ? 1 : 0, coefficients, 1, 0,
+                                     1 << 16, 1 << 16);
+            swsFullRange = fullRange;
+        }
         QImage image(f->width, f->height, QImage::Format_RGB32);
         if (image.isNull())
             throw std::bad_alloc();

@@ -142,6 +142,16 @@ int main(int argc, char** argv) {
         random = walk(source, frames);
         cachePeak = std::max(cachePeak, source.PeakCacheBytes());
     }
+    // The same walk without turning frames into pictures: what decoding alone costs.
+    double decodeOnly = 0;
+    {
+        VideoSource source(file);
+        QElapsedTimer clock;
+        clock.start();
+        for (int n = 0; n < count; ++n)
+            source.Prepare(n);
+        decodeOnly = clock.nsecsElapsed() / 1e9;
+    }
     std::vector<double> steps = forward.stepMs;
     steps.insert(steps.end(), backward.stepMs.begin(), backward.stepMs.end());
     const double p95 = percentile(steps, 0.95);
@@ -167,6 +177,7 @@ int main(int argc, char** argv) {
     std::printf("frames: %d, opened and indexed in %.3f s\n", count, openSeconds);
     std::printf("forward: %.3f s (%.2f ms/frame, p95 %.2f ms)\n", forward.seconds,
                 1000 * forward.seconds / count, percentile(forward.stepMs, 0.95));
+    std::printf("forward, decoding only: %.3f s\n", decodeOnly);
     std::printf("backward: %.3f s (%.2f ms/frame, p95 %.2f ms, max %.1f ms)\n", backward.seconds,
                 1000 * backward.seconds / std::max(1, count - 1), percentile(backward.stepMs, 0.95),
                 backward.stepMs.empty()
