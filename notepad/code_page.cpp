@@ -34,14 +34,44 @@ QByteArray iconvName(int codePage) {
     }
 }
 
-// One converter per code page, opened on first use and kept for the program's life.
+bool isSupported(int codePage) {
+    switch (codePage) {
+    case 437:
+    case 850:
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1361:
+    case 10000:
+        return true;
+    default:
+        return codePage >= 1250 && codePage <= 1258;
+    }
+}
+
+// One converter per code page, opened on first use and closed at the end of the
+// program. Only the code pages documents use are opened, so a file naming thousands
+// of made-up code pages cannot make the program open thousands of converters.
 iconv_t converterFor(int codePage) {
-    static std::map<int, iconv_t> converters;
-    auto found = converters.find(codePage);
-    if (found != converters.end())
+    struct Converters {
+        std::map<int, iconv_t> open;
+        ~Converters() {
+            for (const auto& [page, converter] : open) {
+                if (converter != reinterpret_cast<iconv_t>(-1))
+                    iconv_close(converter);
+            }
+        }
+    };
+    static Converters converters;
+    if (!isSupported(codePage))
+        codePage = CodePage::Ansi;
+    auto found = converters.open.find(codePage);
+    if (found != converters.open.end())
         return found->second;
     iconv_t converter = iconv_open("UTF-16LE", iconvName(codePage).constData());
-    converters.emplace(codePage, converter);
+    converters.open.emplace(codePage, converter);
     return converter;
 }
 

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"HexInAnsiCodePage", "{\\rtf1\\ansi\\ansicpg1251 \\'c4\\'e0\\par}",
                  u"\u0414\u0430"_qs},
         TextCase{"HexDefaults1252", "{\\rtf1 \\'80\\'e9\\par}", u"\u20AC\u00E9"_qs},
+        TextCase{"UnknownCodePageAs1252", "{\\rtf1\\ansicpg987654 \\'80\\par}", u"\u20AC"_qs},
         TextCase{"FontCharsetWinsOverAnsiCpg",
                  "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 A;}{\\f1\\fcharset161 G;}}"
                  "\\f1\\'e1\\f0\\'e1\\par}",
