@@ -77,15 +77,59 @@ void ImageSurface::PaintClear() {
     image_.fill(Qt::white);
 }
 
+namespace {
+// Cuts a segment to a rectangle (Cohen-Sutherland); false when nothing of it is
+// inside. Curves clipped at the scale's edges can reach far outside the picture,
+// further than the painter's coordinates hold; each cut sets the coordinate of
+// the edge exactly, so even a huge value leaves an exact end on the edge.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& box) {
+    enum { Left = 1, Right = 2, Top = 4, Bottom = 8 };
+    auto code = [&](QPointF p) {
+        return (p.x() < box.left()    ? Left
+                : p.x() > box.right() ? Right
+                                      : 0) |
+               (p.y() < box.top()      ? Top
+                : p.y() > box.bottom() ? Bottom
+                                       : 0);
+    };
+    for (int cuts = 0; cuts < 8; ++cuts) {
+        const int ca = code(a), cb = code(b);
+        if (!(ca | cb))
+            return true;
+        if (ca & cb)
+            return false;
+        QPointF& outside = ca ? a : b;
+        const int c = ca ? ca : cb;
+        const double dx = b.x() - a.x(), dy = b.y() - a.y();
+        if (c & (Top | Bottom)) {
+            const double y = c & Top ? box.top() : box.bottom();
+            outside = QPointF(a.x() + dx * ((y - a.y()) / dy), y);
+        } else {
+            const double x = c & Left ? box.left() : box.right();
+            outside = QPointF(x, a.y() + dy * ((x - a.x()) / dx));
+        }
+        if (!std::isfinite(outside.x()) || !std::isfinite(outside.y()))
+            return false;
+    }
+    return !(code(a) | code(b));
+}
+} // namespace
+
 void ImageSurface::PaintLine(QPointF from, QPointF to, const QColor& colour, int width,
                              DrawStyle style) {
+    QPointF a = ToPixels(from), b = ToPixels(to);
+    const double margin = 4.0 * std::max(width, 1);
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) ||
+        !std::isfinite(b.y()) ||
+        !clipSegment(a, b, QRectF(image_.rect()).adjusted(-margin, -margin, margin, margin)))
+        return;
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing, width > 1);
     QPen pen(colour, std::max(width, 1));
     pen.setStyle(style == DrawStyle::Dot ? Qt::DotLine : Qt::SolidLine);
     pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
     painter.setPen(pen);
-    painter.drawLine(ToPixels(from), ToPixels(to));
+    painter.drawLine(a, b);
 }
 
 void ImageSurface::PaintText(QPointF topLeft, const QString& text, const QColor& colour) {

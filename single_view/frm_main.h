@@ -30,7 +30,7 @@ public:
     PictureControl* ImgForm[2];
     PictureControl* ImgGraphMain;
     PictureControl* ImgGraphSub[3];
-    VideoControlStrip* Strip;
+    VideoControlStrip* Strip = nullptr;
     LineControl* LineShoulder;
     LineControl* lineWrist;
     QLabel* LblLine[2];
