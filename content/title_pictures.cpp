@@ -88,7 +88,7 @@ QImage IntroFrame(const SwingModel& model, int frame, QSize size) {
     const SwingParameters& p = model.Parameters();
     const double swingFrames = kIntroRate * 3.0;
     auto timeAt = [&](double f) { return p.duration * std::min(1.0, f / swingFrames); };
-    const int side = int(size.height() * 0.74);
+    const int side = int(size.height() * 0.86);
     const GolferRenderer renderer(model, QSize(side, side));
     painter.save();
     painter.translate(size.width() - side - size.width() * 0.02, size.height() - side * 1.02);
