@@ -51,6 +51,7 @@ constexpr double kShoulderHalf = 0.19, kChestHalf = 0.23, kChestDepthHalf = 0.12
 constexpr double kHipHalf = 0.17, kHipDepthHalf = 0.12;
 constexpr double kHeadRadius = 0.1;
 constexpr double kBallRadius = 0.0215;
+constexpr double kBallOffset = 0.045;
 constexpr double kAnkleHeight = 0.07;
 constexpr double kClubHeadHalfHeight = 0.028;
 
@@ -80,6 +81,7 @@ struct GolferRenderer::Pose {
     QPointF ball;
     double teeX = 0;
     bool teed = false;
+    bool clubBehind = false;
     double clubHeadWidth = 0.1;
 };
 
@@ -98,6 +100,9 @@ GolferRenderer::Pose GolferRenderer::PoseAt(double time) const {
     pose.hands = pose.hub + points.hands;
     pose.clubHead = pose.hub + points.clubHead;
     pose.clubDirection = unit(points.clubHead - points.hands, {0, -1});
+    // A raised club swings behind the golfer, and stays behind him once it has
+    // passed over into the finish.
+    pose.clubBehind = pose.clubDirection.y() > 0 || s.club < -M_PI / 2;
 
     // The shoulders turn with the arm and lead it through the downswing.
     const double turn = 0.62 * (s.arm - p.addressArm) - 0.30 * down;
@@ -136,8 +141,9 @@ GolferRenderer::Pose GolferRenderer::PoseAt(double time) const {
     pose.teed = p.clubLength > 1.0;
     pose.clubHeadWidth = pose.teed ? 0.11 : 0.08;
     const double teeHeight = pose.teed ? 0.035 : 0.0;
-    pose.teeX = p.ballPosition;
-    pose.ball = {p.ballPosition, groundLevel_ + teeHeight + kBallRadius};
+    // The ball sits against the club face, half a head in front of the head's centre.
+    pose.teeX = p.ballPosition + kBallOffset;
+    pose.ball = {pose.teeX, groundLevel_ + teeHeight + kBallRadius};
     if (time > impact) {
         const double flight = 1.45 * model_.ClubHeadSpeed(model_.At(impact)) * (time - impact);
         pose.ball += QPointF(std::cos(0.2), std::sin(0.2)) * flight;
@@ -251,9 +257,7 @@ void GolferRenderer::Paint(QPainter& painter, double time, Style style,
         ellipse(pose.clubHead + pose.clubDirection * 0.012, pose.clubHeadWidth, 0.05,
                 perpendicular(pose.clubDirection), kClubHead);
     };
-    // A raised club swings behind the golfer, a lowered one in front.
-    const bool clubBehind = pose.clubDirection.y() > 0;
-    if (clubBehind)
+    if (pose.clubBehind)
         club();
 
     auto leg = [&](QPointF hip, QPointF knee, QPointF ankle, double heelLift) {
@@ -300,6 +304,6 @@ void GolferRenderer::Paint(QPainter& painter, double time, Style style,
     ellipse(pose.hands - pose.clubDirection * 0.015, 0.065, 0.075, pose.clubDirection, kGlove);
     ellipse(pose.hands + pose.clubDirection * 0.04, 0.06, 0.065, pose.clubDirection, kSkin);
 
-    if (!clubBehind)
+    if (!pose.clubBehind)
         club();
 }
