@@ -1386,6 +1386,14 @@ QTextCharFormat Reader::charFormat(const State& s) const {
     return format;
 }
 
+// Characters that are not text in a document: control codes other than the tab, and
+// the marks the document itself uses for paragraphs, frames and pictures.
+bool isTextCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x20 || u == u'\t') && u != 0x7F && u != QChar::ParagraphSeparator &&
+           u != QChar::ObjectReplacementCharacter && u != 0xFDD0 && u != 0xFDD1;
+}
+
 void Reader::addRun(const QString& text) {
     QTextCharFormat format = charFormat(state());
     if (!runs_.empty() && !runs_.back().isImage && runs_.back().format == format) {
@@ -1534,6 +1542,7 @@ void Reader::endParagraph(bool pageBreakAfter) {
         if (run.isImage) {
             cursor_.insertImage(run.image);
         } else {
+            run.text.removeIf([](QChar c) { return !isTextCharacter(c); });
             mendSurrogates(run.text);
             cursor_.insertText(run.text, run.format);
         }

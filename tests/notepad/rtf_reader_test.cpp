@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"HexInAnsiCodePage", "{\\rtf1\\ansi\\ansicpg1251 \\'c4\\'e0\\par}",
                  u"\u0414\u0430"_qs},
         TextCase{"HexDefaults1252", "{\\rtf1 \\'80\\'e9\\par}", u"\u20AC\u00E9"_qs},
+        TextCase{"ControlCharactersDropped", "{\\rtf1 a\\'01\\'0d\\u10?b\\u65532?c\\par}",
+                 u"abc"_qs},
         TextCase{"UnknownCodePageAs1252", "{\\rtf1\\ansicpg987654 \\'80\\par}", u"\u20AC"_qs},
         TextCase{"FontCharsetWinsOverAnsiCpg",
                  "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 A;}{\\f1\\fcharset161 G;}}"
@@ -78,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}B\\par}",
                  u"1. A\n2. B"_qs},
         TextCase{"UnknownListKeepsFallback", "{\\rtf1{\\listtext 3)\\tab}\\ls9 C\\par}",
-                 u"3)\tC"_qs}),
+                 u"3)\tC"_qs},
+        TextCase{"ControlCharacterInLabel", "{\\rtf1{\\listtext 3\\'00)}x\\par}", u"3)x"_qs}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const QByteArray kListTables =
