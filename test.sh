@@ -5,7 +5,19 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKINETRA_SANITIZE=ON >/dev/null
+
+# The parsers' fuzz targets need clang's libFuzzer; ctest runs them briefly.
+fuzz_bin=""
+if command -v clang++ >/dev/null 2>&1; then
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DKINETRA_FUZZ=ON -DKINETRA_TESTS=OFF >/dev/null
+    cmake --build build-fuzz --parallel "$(nproc)" \
+        --target fuzz_rtf_reader fuzz_swing_data fuzz_settings_file
+    fuzz_bin="$PWD/build-fuzz/bin"
+fi
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKINETRA_SANITIZE=ON \
+    -DKINETRA_FUZZ_BIN_DIR="$fuzz_bin" >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
