@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <list>
 #include <mutex>
@@ -170,6 +171,7 @@ struct VideoSource::Impl {
     FramePtr frame{av_frame_alloc()};
     std::unique_ptr<SwsContext, SwsFree> sws;
     bool swsFullRange = false;
+    std::array<QImage, 4> pictures;
 
     // Where decoding stands: the next packet to read (decode index), a packet
     // read but not yet accepted by the decoder, the presentation index the next
@@ -489,6 +491,20 @@ struct VideoSource::Impl {
         }
     }
 
+    // A picture to convert into. Fresh memory costs page faults on every frame,
+    // so pictures nobody holds any more are written over again.
+    QImage& pictureBuffer(QSize size) {
+        for (QImage& picture : pictures)
+            if (picture.size() == size && picture.isDetached())
+                return picture;
+        std::rotate(pictures.begin(), pictures.begin() + 1, pictures.end());
+        QImage& fresh = pictures.back();
+        fresh = QImage(size, QImage::Format_RGB32);
+        if (fresh.isNull())
+            throw std::bad_alloc();
+        return fresh;
+    }
+
     QImage convert(const AVFrame* f) {
         bool fullRange = f->color_range == AVCOL_RANGE_JPEG;
         const AVPixelFormat source = withoutFullRangeAlias(AVPixelFormat(f->format), fullRange);
@@ -505,15 +521,11 @@ struct VideoSource::Impl {
                                      1 << 16, 1 << 16);
             swsFullRange = fullRange;
         }
-        QImage image(f->width, f->height, QImage::Format_RGB32);
-        if (image.isNull())
-            throw std::bad_alloc();
-        uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-        int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
+        QImage& target = pictureBuffer(QSize(f->width, f->height));
+        uint8_t* planes[4] = {target.bits(), nullptr, nullptr, nullptr};
+        int strides[4] = {int(target.bytesPerLine()), 0, 0, 0};
         sws_scale(sws.get(), f->data, f->linesize, 0, f->height, planes, strides);
-        if (rotation != 0)
-            image = image.transformed(QTransform().rotate(rotation));
-        return image;
+        return rotation != 0 ? target.transformed(QTransform().rotate(rotation)) : target;
     }
 };
 
