@@ -19,7 +19,8 @@ public:
         Silhouette, // the golfer and the club in one colour, no background
     };
 
-    // Fits the whole swing into a picture of the given size.
+    // Fits the whole swing into a picture of the given size. The renderer keeps
+    // a reference to the model, which must outlive it.
     GolferRenderer(const SwingModel& model, QSize size);
 
     QSize Size() const { return size_; }
