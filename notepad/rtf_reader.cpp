@@ -1524,6 +1524,10 @@ void Reader::endParagraph(bool pageBreakAfter) {
         block.setTextIndent(para.firstIndent / 15.0);
     }
     if (!dropLabel && !label_.isEmpty()) {
+        // Shown as text, a symbol-font bullet needs its Unicode character to be seen.
+        for (const auto& [symbol, unicode] :
+             {std::pair{0xF0B7, 0x2022}, {0xF0A7, 0x25AA}, {0xF0D8, 0x27A2}, {0xF0FC, 0x2713}})
+            label_.replace(QChar(symbol), QChar(unicode));
         Run run{label_, runs_.empty() ? charFormat(state()) : runs_.front().format, false, {}};
         runs_.insert(runs_.begin(), run);
     }

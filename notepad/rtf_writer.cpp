@@ -307,7 +307,8 @@ QByteArray Writer::write() {
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
     for (qsizetype i = 0; i < fonts_.size(); ++i) {
         out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
-        writeText(out, fonts_.at(i));
+        // A semicolon ends a font name in the table; a name cannot carry one.
+        writeText(out, QString(fonts_.at(i)).replace(u';', u','));
         out += ";}";
     }
     out += "}\n{\\colortbl;";

@@ -81,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                  u"1. A\n2. B"_qs},
         TextCase{"UnknownListKeepsFallback", "{\\rtf1{\\listtext 3)\\tab}\\ls9 C\\par}",
                  u"3)\tC"_qs},
+        TextCase{"SymbolBulletInFallbackLabel",
+                 "{\\rtf1{\\fonttbl{\\f2\\fcharset2 Symbol;}}{\\pntext\\f2\\'B7\\tab}"
+                 "{\\*\\pn\\pnlvlblt}\\pard Item\\par}",
+                 u"\u2022\tItem"_qs},
         TextCase{"ControlCharacterInLabel", "{\\rtf1{\\listtext 3\\'00)}x\\par}", u"3)x"_qs}),
     [](const auto& info) { return std::string(info.param.name); });
 
