@@ -101,36 +101,51 @@ int main(int argc, char** argv) {
                     "300", "-c:v", "libx264", "-g", "250", "-pix_fmt", "yuv420p", file});
     }
 
-    const double single = ffmpegDecode(file, true);
-    const double threaded = ffmpegDecode(file, false);
-    std::printf("file: %s\n", qPrintable(file));
-    std::printf("ffmpeg full decode: %.3f s single-threaded, %.3f s default threads\n", single,
-                threaded);
-
+    // The machine is shared: every timed part runs kRounds times, interleaved,
+    // and the fastest round counts.
+    constexpr int kRounds = 3;
+    double single = 1e300, threaded = 1e300, decodeOnly = 1e300, openSeconds = 1e300;
     std::size_t cachePeak = 0;
     Walk forward, backward, random;
+    forward.seconds = backward.seconds = 1e300;
     int count = 0;
-    double openSeconds = 0;
-    {
-        QElapsedTimer opening;
-        opening.start();
-        VideoSource source(file);
-        openSeconds = opening.nsecsElapsed() / 1e9;
-        count = source.FrameCount();
-        std::vector<int> frames(count);
-        for (int n = 0; n < count; ++n)
-            frames[n] = n;
-        forward = walk(source, frames);
-        cachePeak = std::max(cachePeak, source.PeakCacheBytes());
-    }
-    {
-        VideoSource source(file);
-        source.Frame(count - 1);
-        std::vector<int> frames;
-        for (int n = count - 2; n >= 0; --n)
-            frames.push_back(n);
-        backward = walk(source, frames);
-        cachePeak = std::max(cachePeak, source.PeakCacheBytes());
+    const auto keepFaster = [](Walk& best, Walk walked) {
+        if (walked.seconds < best.seconds)
+            best = std::move(walked);
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        single = std::min(single, ffmpegDecode(file, true));
+        threaded = std::min(threaded, ffmpegDecode(file, false));
+        {
+            QElapsedTimer opening;
+            opening.start();
+            VideoSource source(file);
+            openSeconds = std::min(openSeconds, opening.nsecsElapsed() / 1e9);
+            count = source.FrameCount();
+            std::vector<int> frames(count);
+            for (int n = 0; n < count; ++n)
+                frames[n] = n;
+            keepFaster(forward, walk(source, frames));
+            cachePeak = std::max(cachePeak, source.PeakCacheBytes());
+        }
+        {
+            VideoSource source(file);
+            source.Frame(count - 1);
+            std::vector<int> frames;
+            for (int n = count - 2; n >= 0; --n)
+                frames.push_back(n);
+            keepFaster(backward, walk(source, frames));
+            cachePeak = std::max(cachePeak, source.PeakCacheBytes());
+        }
+        {
+            // The forward walk without turning frames into pictures.
+            VideoSource source(file);
+            QElapsedTimer clock;
+            clock.start();
+            for (int n = 0; n < count; ++n)
+                source.Prepare(n);
+            decodeOnly = std::min(decodeOnly, clock.nsecsElapsed() / 1e9);
+        }
     }
     {
         VideoSource source(file);
@@ -142,16 +157,9 @@ int main(int argc, char** argv) {
         random = walk(source, frames);
         cachePeak = std::max(cachePeak, source.PeakCacheBytes());
     }
-    // The same walk without turning frames into pictures: what decoding alone costs.
-    double decodeOnly = 0;
-    {
-        VideoSource source(file);
-        QElapsedTimer clock;
-        clock.start();
-        for (int n = 0; n < count; ++n)
-            source.Prepare(n);
-        decodeOnly = clock.nsecsElapsed() / 1e9;
-    }
+    std::printf("file: %s\n", qPrintable(file));
+    std::printf("ffmpeg full decode: %.3f s single-threaded, %.3f s default threads\n", single,
+                threaded);
     std::vector<double> steps = forward.stepMs;
     steps.insert(steps.end(), backward.stepMs.begin(), backward.stepMs.end());
     const double p95 = percentile(steps, 0.95);
@@ -174,7 +182,8 @@ int main(int argc, char** argv) {
     }
 
     const double peakMib = peakResidentKib() / 1024.0;
-    std::printf("frames: %d, opened and indexed in %.3f s\n", count, openSeconds);
+    std::printf("frames: %d, opened and indexed in %.3f s (fastest of %d rounds)\n", count,
+                openSeconds, kRounds);
     std::printf("forward: %.3f s (%.2f ms/frame, p95 %.2f ms)\n", forward.seconds,
                 1000 * forward.seconds / count, percentile(forward.stepMs, 0.95));
     std::printf("forward, decoding only: %.3f s\n", decodeOnly);
