@@ -454,8 +454,12 @@ struct VideoSource::Impl {
     // Feeds the decoder until frame n comes out; the frames on the way go into
     // the cache.
     void decodeUntil(int n) {
+        // Decoding on through a few frames costs less than a seek, which flushes
+        // the decoder and, in some containers, reads the file again from its start.
+        constexpr int kSeekCostInFrames = 12;
         const int key = keyFor(n);
-        const bool ahead = positioned && !draining && n >= nextOut && key < nextDec;
+        const bool ahead =
+            positioned && !draining && n >= nextOut && key < nextDec + kSeekCostInFrames;
         if (!ahead)
             seekTo(key);
         while (true) {
