@@ -186,6 +186,7 @@ private:
                     return;
                 panel->playSession_ = 0;
                 panel->position_ = last;
+                panel->update();
                 emit panel->EndOfVideo(0);
             },
             Qt::QueuedConnection);
@@ -269,6 +270,7 @@ void VideoPanel::stopPlaying() {
         return;
     playSession_ = 0;
     worker_->stop();
+    update();
 }
 
 bool VideoPanel::IsPlaying() const {
@@ -356,7 +358,9 @@ void VideoPanel::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
     const QRectF target = pictureRect();
     if (!picture_.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        // Smooth scaling of a large picture can take longer than a frame lasts:
+        // it is kept for the still picture.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, !IsPlaying());
         painter.drawImage(target, picture_);
     }
     if (marker_.isValid()) {
