@@ -39,7 +39,7 @@ CounterImages counterImages(double position) {
     return images;
 }
 
-FrameCounter::FrameCounter(QWidget* view, const ImageList& led) : QObject(view), led_(led) {
+FrameCounter::FrameCounter(QWidget* view, const ImageList& led) : led_(led) {
     for (auto*& digit : ImgLED) {
         digit = new PictureControl(view);
         digit->setToolTip("Frame Number");

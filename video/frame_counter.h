@@ -20,7 +20,8 @@ struct CounterImages {
 CounterImages counterImages(double position);
 
 // ImgLED(0) and ImgLED(1), children of the view, showing images of the LED list
-// (which must outlive them). Both show 0 at first; the view places them.
+// (which must outlive them). Both show 0 at first; the view places them. The
+// counter itself has no parent: a view holds it as a member.
 class FrameCounter : public QObject {
     Q_OBJECT
 public:

@@ -422,6 +422,18 @@ TEST_F(Strip, WhileNoVideoIsOpenPressesDoNothingAndReleasesShowTheReleasedLook) 
     EXPECT_TRUE(panel_->IsPlaying());
 }
 
+TEST_F(Strip, GoesWithItsViewWhicheverIsDeletedFirst) {
+    auto* view = new QWidget;
+    auto* strip = new VideoControlStrip(view, {plate_, 1, released_, pressed_, led_}, {});
+    strip->VideoControl_SetUp(5000, 4000, 300, 200);
+    delete view; // takes the strip, its controls and its counter with it
+
+    QWidget other;
+    auto* second = new VideoControlStrip(&other, {plate_, 1, released_, pressed_, led_}, {});
+    delete second; // the controls stay with their view, showing their last pictures
+    EXPECT_EQ(other.findChildren<PictureControl*>().size(), 8);
+}
+
 TEST_F(Strip, AFailingPressReportsOnceAndReleasesEveryButton) {
     VideoPanel empty(&view_);
     QList<int> failures;
