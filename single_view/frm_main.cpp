@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -35,11 +37,20 @@ frmDummy& pictureStore() {
 }
 
 // A click is a left button released over the control it was pressed on.
+// A release alone is no click: What's This help takes the press of the click
+// that asks for a control's topic and lets its release through.
 template <typename F> void onClick(PictureControl* control, F handler) {
+    auto pressed = std::make_shared<bool>(false);
+    QObject::connect(control, &PictureControl::mousePressed, control,
+                     [pressed](Qt::MouseButton button) {
+                         if (button == Qt::LeftButton)
+                             *pressed = true;
+                     });
     QObject::connect(control, &PictureControl::mouseReleased, control,
-                     [control, handler](Qt::MouseButton button, double x, double y) {
-                         if (button == Qt::LeftButton && x >= 0 && y >= 0 &&
-                             twipsToPixelsX(x) < control->width() &&
+                     [control, handler, pressed](Qt::MouseButton button, double x, double y) {
+                         if (button != Qt::LeftButton || !std::exchange(*pressed, false))
+                             return;
+                         if (x >= 0 && y >= 0 && twipsToPixelsX(x) < control->width() &&
                              twipsToPixelsY(y) < control->height())
                              handler();
                      });

@@ -224,6 +224,33 @@ TEST_F(FrmMainTest, OpeningAVideoReadsItsDataFileAndDrawsTheDisplacement) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(FrmMainTest, OnlyAPressAndReleaseOnTheButtonIsAClick) {
+    frmMain w;
+    const SwingFixture data = swing(12, 10);
+    open(w, prepare("golfswing1.mpg", &data));
+    ASSERT_TRUE(messages.empty());
+    const frmDummy& store = *frmDummy::Instance();
+
+    // A release whose press went elsewhere, as after the press that a What's This
+    // click takes for itself, draws no graph and opens no dialog.
+    QTest::mouseRelease(w.ImgGraphSub[2], Qt::LeftButton);
+    QTest::mouseRelease(w.ImgGraphMain, Qt::LeftButton);
+    dialogSeen = CommonDialog();
+    QTest::mouseRelease(w.ImgForm[0], Qt::LeftButton);
+    EXPECT_EQ(w.ImgGraphSub[2]->pictureList(), &store.DImgListGraph[0]);
+    EXPECT_TRUE(w.LinearGraphs);
+    EXPECT_TRUE(dialogSeen.DialogTitle.isEmpty());
+
+    QTest::mouseClick(w.ImgForm[1], Qt::LeftButton);
+    ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
+    QTest::mouseClick(w.ImgGraphSub[2], Qt::LeftButton);
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+    EXPECT_EQ(w.ImgGraphSub[2]->pictureList(), &store.DImgListGraph[0]);
+
+    QTest::mouseClick(w.ImgGraphSub[2], Qt::LeftButton);
+    EXPECT_EQ(w.ImgGraphSub[2]->pictureList(), &store.DImgListGraph[1]);
+}
+
 TEST_F(FrmMainTest, ASecondVideoClearsTheFirstSwing) {
     frmMain w;
     const SwingFixture first = swing(30, 28);
