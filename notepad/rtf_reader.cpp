@@ -54,6 +54,15 @@ struct CharState {
     QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
 };
 
+// Tab stops a paragraph holds at most; more are dropped, so a hostile file cannot make
+// every group copy a long list.
+constexpr size_t kMaxTabStops = 64;
+
+struct TabStop {
+    int position = 0;
+    QTextOption::TabType type = QTextOption::LeftTab;
+};
+
 // Old-style (\pn) paragraph numbering.
 enum class OldList { None, Bullet, Number, Continue };
 
@@ -61,6 +70,11 @@ struct ParaState {
     Qt::Alignment alignment = Qt::AlignLeft;
     int leftIndent = 0;
     int firstIndent = 0;
+    int rightIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    std::vector<TabStop> tabs;
+    QTextOption::TabType nextTabType = QTextOption::LeftTab;
     int listOverride = 0;
     int listLevel = 0;
     OldList oldList = OldList::None;
@@ -184,6 +198,13 @@ enum class Word {
     AlignJustify,
     LeftIndent,
     FirstIndent,
+    RightIndent,
+    SpaceBefore,
+    SpaceAfter,
+    TabStopPosition,
+    TabRight,
+    TabCenter,
+    TabDecimal,
     ListOverride,
     ListLevelNumber,
     PageBreakBefore,
@@ -304,6 +325,13 @@ const std::unordered_map<std::string_view, Word>& words() {
             {"qj", Word::AlignJustify},
             {"li", Word::LeftIndent},
             {"fi", Word::FirstIndent},
+            {"ri", Word::RightIndent},
+            {"sb", Word::SpaceBefore},
+            {"sa", Word::SpaceAfter},
+            {"tx", Word::TabStopPosition},
+            {"tqr", Word::TabRight},
+            {"tqc", Word::TabCenter},
+            {"tqdec", Word::TabDecimal},
             {"ls", Word::ListOverride},
             {"ilvl", Word::ListLevelNumber},
             {"pagebb", Word::PageBreakBefore},
@@ -1214,6 +1242,29 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param) {
     case Word::FirstIndent:
         s.para.firstIndent = std::clamp(param, -31680, 31680);
         return;
+    case Word::RightIndent:
+        s.para.rightIndent = std::clamp(param, -31680, 31680);
+        return;
+    case Word::SpaceBefore:
+        s.para.spaceBefore = std::clamp(param, 0, 31680);
+        return;
+    case Word::SpaceAfter:
+        s.para.spaceAfter = std::clamp(param, 0, 31680);
+        return;
+    case Word::TabRight:
+        s.para.nextTabType = QTextOption::RightTab;
+        return;
+    case Word::TabCenter:
+        s.para.nextTabType = QTextOption::CenterTab;
+        return;
+    case Word::TabDecimal:
+        s.para.nextTabType = QTextOption::DelimiterTab;
+        return;
+    case Word::TabStopPosition:
+        if (s.para.tabs.size() < kMaxTabStops)
+            s.para.tabs.push_back({std::clamp(param, 0, 31680), s.para.nextTabType});
+        s.para.nextTabType = QTextOption::LeftTab;
+        return;
     case Word::ListOverride:
         s.para.listOverride = param;
         s.para.listLevel = 0;
@@ -1456,6 +1507,24 @@ void Reader::finishPicture() {
     runs_.push_back(run);
 }
 
+// Rich text measures tab stops from the page's text edge, and a hanging indent is a tab
+// stop of its own; a laid out line counts them from where its first line starts.
+QList<QTextOption::Tab> tabPositions(std::vector<TabStop> stops, int left, int first) {
+    if (first < 0 && left > 0)
+        stops.push_back({left, QTextOption::LeftTab});
+    std::sort(stops.begin(), stops.end(),
+              [](const TabStop& a, const TabStop& b) { return a.position < b.position; });
+    QList<QTextOption::Tab> tabs;
+    for (const TabStop& stop : stops) {
+        const double position = (stop.position - left - first) / 15.0;
+        if (position <= 0 || (!tabs.isEmpty() && tabs.back().position == position))
+            continue;
+        tabs << QTextOption::Tab(position, stop.type,
+                                 stop.type == QTextOption::DelimiterTab ? QChar(u'.') : QChar());
+    }
+    return tabs;
+}
+
 void Reader::endParagraph(bool pageBreakAfter) {
     const ParaState& para = state().para;
     QTextBlockFormat block;
@@ -1519,9 +1588,14 @@ void Reader::endParagraph(bool pageBreakAfter) {
         dropLabel = para.oldList == OldList::Continue;
     }
 
+    block.setTopMargin(para.spaceBefore / 15.0);
+    block.setBottomMargin(para.spaceAfter / 15.0);
+    block.setRightMargin(std::max(0, para.rightIndent) / 15.0);
     if (!inList) {
-        block.setLeftMargin(std::max(0, para.leftIndent) / 15.0);
+        const int left = std::max(0, para.leftIndent);
+        block.setLeftMargin(left / 15.0);
         block.setTextIndent(para.firstIndent / 15.0);
+        block.setTabPositions(tabPositions(para.tabs, left, para.firstIndent));
     }
     if (!dropLabel && !label_.isEmpty()) {
         // Shown as text, a symbol-font bullet needs its Unicode character to be seen.

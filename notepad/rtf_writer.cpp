@@ -220,6 +220,12 @@ void Writer::writeBlock(QByteArray& out, const QTextBlock& block) {
         out += "\\ql";
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         out += "\\pagebb";
+    if (format.topMargin() > 0)
+        out += "\\sb" + QByteArray::number(twips(format.topMargin()));
+    if (format.bottomMargin() > 0)
+        out += "\\sa" + QByteArray::number(twips(format.bottomMargin()));
+    if (format.rightMargin() > 0)
+        out += "\\ri" + QByteArray::number(twips(format.rightMargin()));
     const QTextList* list = block.textList();
     if (list) {
         const int level = std::clamp(list->format().indent() - 1, 0, 8);
@@ -234,6 +240,18 @@ void Writer::writeBlock(QByteArray& out, const QTextBlock& block) {
             out += "\\li" + QByteArray::number(twips(format.leftMargin()));
         if (format.textIndent() != 0)
             out += "\\fi" + QByteArray::number(twips(format.textIndent()));
+        // A laid out line counts its tab stops from where its first line starts; rich
+        // text counts them from the page's text edge.
+        const double lineStart = format.leftMargin() + format.textIndent();
+        for (const QTextOption::Tab& tab : format.tabPositions()) {
+            if (tab.type == QTextOption::RightTab)
+                out += "\\tqr";
+            else if (tab.type == QTextOption::CenterTab)
+                out += "\\tqc";
+            else if (tab.type == QTextOption::DelimiterTab)
+                out += "\\tqdec";
+            out += "\\tx" + QByteArray::number(twips(tab.position + lineStart));
+        }
         out += ' ';
     }
     for (auto it = block.begin(); !it.atEnd(); ++it)

@@ -169,6 +169,40 @@ TEST(RtfReader, AlignmentAndHyperlink) {
     EXPECT_FALSE((++block.begin()).fragment().charFormat().isAnchor());
 }
 
+TEST(RtfReader, ParagraphSpacingIndentsAndTabStops) {
+    QTextDocument document;
+    ReadRtf("{\\rtf1\\sb240\\sa120\\ri300\\tx2268 Date:\\tab ____\\par"
+            "\\pard\\fi-284\\li568\\tqr\\tx4000\\tqdec\\tx5000 1.\\tab Drill\\tab 9\\par"
+            "\\pard Plain\\par}",
+            document);
+    ASSERT_EQ(document.blockCount(), 3);
+    const QTextBlockFormat first = document.begin().blockFormat();
+    EXPECT_DOUBLE_EQ(first.topMargin(), 16);
+    EXPECT_DOUBLE_EQ(first.bottomMargin(), 8);
+    EXPECT_DOUBLE_EQ(first.rightMargin(), 20);
+    ASSERT_EQ(first.tabPositions().size(), 1);
+    EXPECT_DOUBLE_EQ(first.tabPositions()[0].position, 2268 / 15.0);
+
+    // Stops count from the page edge in the file and from the first line's start on
+    // screen; the hanging indent is the first stop.
+    const QTextBlockFormat hanging = document.begin().next().blockFormat();
+    EXPECT_DOUBLE_EQ(hanging.leftMargin(), 568 / 15.0);
+    EXPECT_DOUBLE_EQ(hanging.textIndent(), -284 / 15.0);
+    const QList<QTextOption::Tab> tabs = hanging.tabPositions();
+    ASSERT_EQ(tabs.size(), 3);
+    EXPECT_DOUBLE_EQ(tabs[0].position, 284 / 15.0);
+    EXPECT_EQ(tabs[0].type, QTextOption::LeftTab);
+    EXPECT_DOUBLE_EQ(tabs[1].position, (4000 - 284) / 15.0);
+    EXPECT_EQ(tabs[1].type, QTextOption::RightTab);
+    EXPECT_EQ(tabs[2].type, QTextOption::DelimiterTab);
+
+    // \pard starts the next paragraph without any of it.
+    const QTextBlockFormat plain = document.lastBlock().blockFormat();
+    EXPECT_EQ(plain.topMargin(), 0);
+    EXPECT_EQ(plain.rightMargin(), 0);
+    EXPECT_TRUE(plain.tabPositions().isEmpty());
+}
+
 QByteArray pictureGroup(const char* kind, const QByteArray& data, int goalW, int goalH) {
     return QByteArray("{\\pict\\") + kind + "\\picw4\\pich2\\picwgoal" + QByteArray::number(goalW) +
            "\\pichgoal" + QByteArray::number(goalH) + " " + data.toHex() + "}";

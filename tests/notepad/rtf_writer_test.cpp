@@ -17,11 +17,21 @@ QStringList describe(const QTextDocument& document) {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextBlockFormat b = block.blockFormat();
         const QTextList* list = block.textList();
-        lines << QStringLiteral("block align=%1 break=%2 list=%3 label=%4")
+        QStringList tabs;
+        for (const QTextOption::Tab& tab : b.tabPositions())
+            tabs << QStringLiteral("%1/%2").arg(tab.position).arg(int(tab.type));
+        lines << QStringLiteral("block align=%1 break=%2 list=%3 label=%4 space=%5,%6 "
+                                "indent=%7,%8,%9 tabs=%10")
                      .arg(int(b.alignment() & Qt::AlignHorizontal_Mask))
                      .arg(int(b.pageBreakPolicy()))
                      .arg(list ? int(list->format().style()) : 0)
-                     .arg(list ? list->itemText(block) : QString());
+                     .arg(list ? list->itemText(block) : QString())
+                     .arg(b.topMargin())
+                     .arg(b.bottomMargin())
+                     .arg(b.leftMargin())
+                     .arg(b.textIndent())
+                     .arg(b.rightMargin())
+                     .arg(tabs.join(u' '));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             QString what = it.fragment().text();
@@ -99,9 +109,22 @@ TEST(RtfWriter, DocumentWithEveryFormatReadsBackTheSame) {
     for (Qt::Alignment alignment : {Qt::AlignRight, Qt::AlignJustify}) {
         QTextBlockFormat block;
         block.setAlignment(alignment);
+        block.setTopMargin(8);
+        block.setBottomMargin(4);
+        block.setRightMargin(20);
         cursor.insertBlock(block);
         cursor.insertText(QStringLiteral("aligned"), plain);
     }
+
+    QTextBlockFormat hanging;
+    hanging.setLeftMargin(40);
+    hanging.setTextIndent(-20);
+    hanging.setTabPositions({QTextOption::Tab(20, QTextOption::LeftTab),
+                             QTextOption::Tab(150, QTextOption::RightTab),
+                             QTextOption::Tab(200, QTextOption::CenterTab),
+                             QTextOption::Tab(260, QTextOption::DelimiterTab, u'.')});
+    cursor.insertBlock(hanging);
+    cursor.insertText(QStringLiteral("1.\tTempo\t3:1\tmid\t1.25"), plain);
 
     original.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic")), pngBytes());
     QTextImageFormat picture;
