@@ -343,6 +343,30 @@ TEST_F(FrameTest, ExitStopsAtTheFirstDocumentKeptOpen) {
     EXPECT_TRUE(form->isVisible());
 }
 
+TEST(DocumentWindow, BoxSitsHundredTwipsInAndWrapsFourHundredShortOfItsWidth) {
+    // A child window, as in the frame, so that each resize reaches it at once.
+    QWidget frame;
+    frame.resize(1000, 1000);
+    auto& document = *new frmDocument(&frame);
+    frame.show();
+    EXPECT_EQ(document.Caption(), "Document");
+    const int inset = twipsToPixelsX(100);
+    for (const QSize size : {QSize(500, 420), QSize(300, 900)}) {
+        document.resize(size);
+        const QRect box = document.rtfText()->geometry();
+        EXPECT_NEAR(box.left(), inset, 1);
+        EXPECT_NEAR(box.top(), twipsToPixelsY(100), 1);
+        EXPECT_NEAR(size.width() - box.right() - 1, inset, 1);
+        EXPECT_NEAR(size.height() - box.bottom() - 1, twipsToPixelsY(100), 1);
+        EXPECT_EQ(document.rtfText()->lineWrapMode(), QTextEdit::FixedPixelWidth);
+        EXPECT_NEAR(document.rtfText()->lineWrapColumnOrWidth(), box.width() - twipsToPixelsX(400),
+                    1);
+    }
+    // Too small for the box: the layout is skipped, not broken.
+    document.resize(5, 5);
+    EXPECT_GT(document.rtfText()->width(), 0);
+}
+
 TEST_F(FrameTest, WindowMenuArrangesAndLists) {
     auto form = start();
     form->OpenClipboardDocument();
