@@ -222,10 +222,10 @@ void frmMDIGolf::closeEvent(QCloseEvent* event) {
 }
 
 QList<QMdiSubWindow*> frmMDIGolf::arrangedWindows() const {
-    // The welcome window is the frame's backdrop; only the views are arranged.
+    // Every shown child window, the welcome window too; a hidden one stays out of the way.
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* window : MDIArea->subWindowList()) {
-        if (window != welcomeWindow_ && window->isVisible() && !window->isMinimized())
+        if (window->isVisible() && !window->isMinimized())
             windows << window;
     }
     return windows;

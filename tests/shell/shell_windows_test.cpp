@@ -182,6 +182,28 @@ TEST_F(ShellWindowsTest, WindowListBringsBackTheWelcomeWindow) {
     EXPECT_EQ(window.mnuWindows->actions().size(), 6);
 }
 
+TEST_F(ShellWindowsTest, ArrangeCommandsArrangeEveryChildWindowWelcomeIncluded) {
+    frmMDIGolf window;
+    window.resize(800, 600);
+    window.show();
+    window.mnuSingleView_Click();
+    QMdiSubWindow* welcome = window.MDIArea->subWindowList().first();
+    QMdiSubWindow* view = window.SingleView();
+    ASSERT_TRUE(view);
+    const QSize area = window.MDIArea->viewport()->size();
+
+    window.mnuTileHorizontal_Click();
+    EXPECT_FALSE(view->isMaximized());
+    EXPECT_EQ(welcome->geometry(), QRect(0, 0, area.width(), area.height() / 2));
+    EXPECT_EQ(view->geometry(),
+              QRect(0, area.height() / 2, area.width(), area.height() - area.height() / 2));
+
+    window.mnuTileVertical_Click();
+    EXPECT_EQ(welcome->geometry(), QRect(0, 0, area.width() / 2, area.height()));
+    EXPECT_EQ(view->geometry(),
+              QRect(area.width() / 2, 0, area.width() - area.width() / 2, area.height()));
+}
+
 TEST_F(ShellWindowsTest, MemoPadPutsTheNotesPathOnTheClipboardAndStartsNotara) {
     const QString marker = folder.path() + "/started";
     QFile notara(folder.path() + "/Notara");
