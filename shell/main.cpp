@@ -47,10 +47,11 @@ int main(int argc, char** argv) {
             main = std::make_unique<frmMDIGolf>();
             if (const frmDummy* store = frmDummy::Instance())
                 QApplication::setWindowIcon(store->ImgLogo.Pixmap(1, QSize(64, 64)));
-            main->showMaximized();
-            // Also fills the screen where no window manager maximises windows.
+            // Fills the screen even where no window manager maximises windows; set
+            // before showing, so a window manager keeps the window maximised.
             if (const QScreen* screen = QGuiApplication::primaryScreen())
                 main->setGeometry(screen->availableGeometry());
+            main->showMaximized();
             SetDefaultPointer();
         });
         if (!started)
