@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -75,6 +76,25 @@ QPixmap rulerPicture(int width, int height) {
     }
     return pixmap;
 }
+
+// The save question has no way out but its two answers: Escape and the box's close
+// button would otherwise count as No and throw the document away.
+class AnswerRequired : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -419,6 +439,8 @@ bool fMainform::AskToSave(frmDocument* document) {
     } else {
         QMessageBox box(QMessageBox::NoIcon, programTitle(), kSaveQuestion,
                         QMessageBox::Yes | QMessageBox::No, this);
+        AnswerRequired answerRequired;
+        box.installEventFilter(&answerRequired);
         answer = static_cast<QMessageBox::StandardButton>(box.exec());
     }
     if (answer != QMessageBox::Yes)

@@ -4,11 +4,13 @@
 #include "notepad/main_form.h"
 #include "notepad/module3.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +21,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -312,6 +315,29 @@ TEST_F(FrameTest, CloseQuestionAndItsCancel) {
     answers << QMessageBox::No;
     form->mdiArea()->currentSubWindow()->close();
     EXPECT_EQ(questions.size(), 2);
+    EXPECT_TRUE(form->Documents().isEmpty());
+}
+
+TEST_F(FrameTest, CloseQuestionWaitsForYesOrNo) {
+    fMainform::SetQuestionHook({});
+    auto form = start();
+    form->ActiveDocument()->rtfText()->setPlainText("Downswing");
+    QString title;
+    bool stillAsking = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &escape);
+        box->close();
+        stillAsking = box->isVisible();
+        box->button(QMessageBox::No)->click();
+    });
+    form->mdiArea()->currentSubWindow()->close();
+    EXPECT_EQ(title, programTitle());
+    EXPECT_TRUE(stillAsking) << "Escape and the close button do not answer No";
     EXPECT_TRUE(form->Documents().isEmpty());
 }
 
