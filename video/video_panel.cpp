@@ -131,7 +131,7 @@ private:
     void playFrom(VideoSource& source, quint64 generation, int from, quint64 session) {
         using Clock = std::chrono::steady_clock;
         // Frames decoded ahead of the clock absorb the odd slow frame.
-        constexpr int kAhead = 6;
+        constexpr int kAhead = 12;
         const auto start = Clock::now();
         const double startTime = source.FrameTime(from);
         const auto dueAt = [&](int frame) {
@@ -157,8 +157,10 @@ private:
                 continue;
             while (prepared < std::min(last, frame + kAhead) && Clock::now() < dueAt(frame))
                 prepare(++prepared);
-            // Late: the next frame is already due, so this one is never shown.
-            if (frame < last && Clock::now() >= dueAt(frame + 1)) {
+            // Late: the frame after the next is due already, so this one is never
+            // shown. A frame that is merely late goes on screen: one tremor of the
+            // machine should not cost a picture.
+            if (frame < last && Clock::now() >= dueAt(std::min(frame + 2, last))) {
                 ++dropped_;
                 continue;
             }

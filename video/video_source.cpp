@@ -458,8 +458,7 @@ struct VideoSource::Impl {
         // the decoder and, in some containers, reads the file again from its start.
         constexpr int kSeekCostInFrames = 12;
         const int key = keyFor(n);
-        const bool ahead =
-            positioned && !draining && n >= nextOut && key < nextDec + kSeekCostInFrames;
+        const bool ahead = positioned && n >= nextOut && key < nextDec + kSeekCostInFrames;
         if (!ahead)
             seekTo(key);
         while (true) {
@@ -472,7 +471,8 @@ struct VideoSource::Impl {
                 if (pres == n)
                     return;
             }
-            if (r != AVERROR(EAGAIN)) {
+            // Draining, the decoder hands out what it holds and then reports the end.
+            if (r != AVERROR(EAGAIN) || draining) {
                 positioned = false;
                 fail(QString("frame %1 cannot be decoded").arg(n));
             }
