@@ -404,13 +404,18 @@ QList<frmDocument*> fMainform::Documents() const {
     return documents;
 }
 
-QString fMainform::ShowFileDialog(bool save, const QString& title) const {
-    if (fileDialogHook())
-        return fileDialogHook()(title, kFileFilter);
-    QWidget* parent = const_cast<fMainform*>(this);
-    const QString filter = dialogFilter(kFileFilter);
-    return save ? QFileDialog::getSaveFileName(parent, title, QString(), filter)
-                : QFileDialog::getOpenFileName(parent, title, QString(), filter);
+QString fMainform::ShowFileDialog(bool save, const QString& title) {
+    QString path;
+    if (fileDialogHook()) {
+        path = fileDialogHook()(title, kFileFilter, dialogFileName_);
+    } else {
+        const QString filter = dialogFilter(kFileFilter);
+        path = save ? QFileDialog::getSaveFileName(this, title, dialogFileName_, filter)
+                    : QFileDialog::getOpenFileName(this, title, dialogFileName_, filter);
+    }
+    if (!path.isEmpty())
+        dialogFileName_ = path;
+    return path;
 }
 
 bool fMainform::SaveDocument(frmDocument* document) {

@@ -46,9 +46,10 @@ public:
     QAction* MenuEntry(const QString& path) const;
 
     // File dialogs and the save question are modal; tests answer them instead.
-    // The file hook gets the dialog's title and filter and answers the chosen file
-    // ("" for a cancel); the question hook answers Yes or No.
-    using FileDialogHook = std::function<QString(const QString& title, const QString& filter)>;
+    // The file hook gets the dialog's title, filter and the file name it starts with,
+    // and answers the chosen file ("" for a cancel); the question hook answers Yes or No.
+    using FileDialogHook = std::function<QString(const QString& title, const QString& filter,
+                                                 const QString& fileName)>;
     using QuestionHook = std::function<QMessageBox::StandardButton(const QString& text)>;
     static void SetFileDialogHook(FileDialogHook hook);
     static void SetQuestionHook(QuestionHook hook);
@@ -69,7 +70,7 @@ private:
     void FillFontBoxes();
     void UpdateWindowMenu();
     QMdiSubWindow* AddDocumentWindow(frmDocument* document);
-    QString ShowFileDialog(bool save, const QString& title) const;
+    QString ShowFileDialog(bool save, const QString& title);
     void cbofontname_Click();
     void cbofontsize_Click();
 
@@ -82,4 +83,6 @@ private:
     QStatusBar* sbStatusBar_ = nullptr;
     QMenu* mnuWindow_ = nullptr;
     QList<QAction*> windowListActions_;
+    // The frame's one file dialog keeps the last chosen name from one use to the next.
+    QString dialogFileName_;
 };

@@ -47,11 +47,13 @@ protected:
         QSettings(QStringLiteral("Notara"), QStringLiteral("Notara")).clear();
         QGuiApplication::clipboard()->clear();
         Module3::SaveCancelled = false;
-        fMainform::SetFileDialogHook([this](const QString& title, const QString& filter) {
-            dialogs << title;
-            filters << filter;
-            return files.isEmpty() ? QString() : files.takeFirst();
-        });
+        fMainform::SetFileDialogHook(
+            [this](const QString& title, const QString& filter, const QString& fileName) {
+                dialogs << title;
+                startNames << fileName;
+                filters << filter;
+                return files.isEmpty() ? QString() : files.takeFirst();
+            });
         fMainform::SetQuestionHook([this](const QString& text) {
             questions << text;
             return answers.isEmpty() ? QMessageBox::No : answers.takeFirst();
@@ -79,6 +81,7 @@ protected:
     QList<QMessageBox::StandardButton> answers;
     QStringList dialogs;
     QStringList filters;
+    QStringList startNames;
     QStringList questions;
     QStringList messages;
 };
@@ -228,6 +231,9 @@ TEST_F(FrameTest, SaveAsRenamesOnlyWhenWritten) {
     form->mnuFileSaveAs_Click();
     EXPECT_EQ(document->Caption(), good);
     EXPECT_TRUE(readFile(good).contains("Tempo"));
+    // The dialog starts from the name it gave last.
+    form->mnuFileSaveAs_Click();
+    EXPECT_EQ(startNames, QStringList({"", dir.filePath("no/such/folder/x.rtf"), good}));
 }
 
 TEST_F(FrameTest, FailedSaveKeepsDocumentAndSays) {
