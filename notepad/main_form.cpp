@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -523,7 +524,32 @@ bool fMainform::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void fMainform::mnuWindowCascade_Click() {
-    eachStep({[&] { mdiArea_->cascadeSubWindows(); }});
+    eachStep({[&] {
+        QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+        if (windows.isEmpty())
+            return;
+        // The active window goes in front; each window steps in by a title bar, and
+        // keeps most of the area so that its text can still be read.
+        QMdiSubWindow* active = mdiArea_->currentSubWindow();
+        if (windows.removeOne(active))
+            windows << active;
+        const QRect area = mdiArea_->viewport()->rect();
+        const int count = static_cast<int>(windows.size());
+        const int step =
+            std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()));
+        const int width = std::max(area.width() - step * (count - 1), area.width() / 2);
+        const int height = std::max(area.height() - step * (count - 1), area.height() / 2);
+        const int places =
+            std::max(1, std::min(area.width() - width, area.height() - height) / step + 1);
+        for (int i = 0; i < count; ++i) {
+            const int offset = (i % places) * step;
+            windows[i]->showNormal();
+            windows[i]->setGeometry(offset, offset, width, height);
+            windows[i]->raise();
+        }
+        if (active)
+            mdiArea_->setActiveSubWindow(active);
+    }});
 }
 
 void fMainform::mnuWindowTileHorizontal_Click() {

@@ -412,6 +412,26 @@ TEST_F(FrameTest, WindowMenuArrangesAndLists) {
     EXPECT_EQ(windows[0]->x(), windows[2]->x());
     EXPECT_LT(windows[0]->y(), windows[1]->y());
 
+    // Cascaded windows stay large enough to read, each a step further in, the
+    // active one in front.
+    form->mdiArea()->setActiveSubWindow(windows[1]);
+    form->mnuWindowCascade_Click();
+    const QRect area = form->mdiArea()->viewport()->rect();
+    QList<QMdiSubWindow*> front = windows;
+    front.move(1, 2);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(front[i]->isMaximized());
+        EXPECT_GE(front[i]->width(), area.width() / 2);
+        EXPECT_GE(front[i]->height(), area.height() / 2);
+        EXPECT_TRUE(area.contains(front[i]->geometry()));
+        if (i > 0) {
+            EXPECT_GT(front[i]->x(), front[i - 1]->x());
+            EXPECT_GT(front[i]->y(), front[i - 1]->y());
+        }
+    }
+    EXPECT_EQ(form->mdiArea()->currentSubWindow(), windows[1]);
+
     QMenu* menu = form->findChild<QMenu*>("mnuWindow");
     emit menu->aboutToShow();
     QAction* listed = menu->actions().last();
