@@ -1,5 +1,6 @@
 #include "notepad/main_form.h"
 
+#include "common/dialog_filter.h"
 #include "common/failure.h"
 #include "common/message_box.h"
 #include "common/twips.h"
@@ -44,17 +45,6 @@ fMainform::FileDialogHook& fileDialogHook() {
 fMainform::QuestionHook& questionHook() {
     static fMainform::QuestionHook hook;
     return hook;
-}
-
-// "Description|pattern|Description|pattern" as the file dialog's list of filters.
-QString dialogFilter(const QString& filter) {
-    const QStringList parts = filter.split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (!parts.at(i).isEmpty())
-            filters << parts.at(i);
-    }
-    return filters.join(QStringLiteral(";;"));
 }
 
 // The ruler under the font boxes: inches with eighth ticks, as far as the band goes.
@@ -410,9 +400,13 @@ QString fMainform::ShowFileDialog(bool save, const QString& title) {
     if (fileDialogHook()) {
         path = fileDialogHook()(title, kFileFilter, dialogFileName_);
     } else {
-        const QString filter = dialogFilter(kFileFilter);
-        path = save ? QFileDialog::getSaveFileName(this, title, dialogFileName_, filter)
-                    : QFileDialog::getOpenFileName(this, title, dialogFileName_, filter);
+        const QString filter = DialogNameFilters(kFileFilter).join(QStringLiteral(";;"));
+        // The descriptions already name their patterns.
+        const auto options = QFileDialog::HideNameFilterDetails;
+        path = save ? QFileDialog::getSaveFileName(this, title, dialogFileName_, filter, nullptr,
+                                                   options)
+                    : QFileDialog::getOpenFileName(this, title, dialogFileName_, filter, nullptr,
+                                                   options);
     }
     if (!path.isEmpty())
         dialogFileName_ = path;

@@ -1,5 +1,6 @@
 #include "shell/common_dialog.h"
 
+#include "common/dialog_filter.h"
 #include "common/program_error.h"
 #include "shell/help_viewer.h"
 
@@ -24,18 +25,7 @@ void CommonDialog::SetOpenHook(std::function<QString(const CommonDialog&)> hook)
 }
 
 QStringList CommonDialog::NameFilters() const {
-    QStringList filters;
-    const QStringList parts = Filter.split('|');
-    if (Filter.isEmpty())
-        return filters;
-    for (qsizetype i = 0; i < parts.size(); i += 2) {
-        QString patterns = i + 1 < parts.size() ? parts[i + 1].trimmed() : QString();
-        if (patterns.isEmpty())
-            patterns = "*";
-        patterns.replace(';', ' ');
-        filters << QString("%1 (%2)").arg(parts[i].trimmed(), patterns);
-    }
-    return filters;
+    return DialogNameFilters(Filter);
 }
 
 void CommonDialog::ShowOpen(QWidget* parent) {
@@ -49,6 +39,8 @@ void CommonDialog::ShowOpen(QWidget* parent) {
         QFileDialog dialog(parent, DialogTitle.isEmpty() ? QStringLiteral("Open") : DialogTitle,
                            folder);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        // The descriptions name their choices the way the user should read them.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setFileMode((Flags & FileMustExist) ? QFileDialog::ExistingFile
                                                    : QFileDialog::AnyFile);
         const QStringList filters = NameFilters();

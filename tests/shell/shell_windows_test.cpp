@@ -298,7 +298,7 @@ TEST(CommonDialogFilter, PairsBecomeNameFilters) {
     } cases[] = {
         {"Video files (*.mpg)|golfswing*.mpg|Video files (*.avi)|golfswing*.avi",
          {"Video files (*.mpg) (golfswing*.mpg)", "Video files (*.avi) (golfswing*.avi)"}},
-        {"Videos|*.mpg;*.avi|All|*.*", {"Videos (*.mpg *.avi)", "All (*.*)"}},
+        {"Videos|*.mpg;*.avi|All|*.*", {"Videos (*.mpg *.avi)", "All (*)"}},
         {"Lonely description", {"Lonely description (*)"}},
         {"", {}},
     };
