@@ -76,6 +76,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     picLinear = new PictureBox(this);
     picLinear->setAutoFillBackground(false);
     MDPlayer = new VideoPanel(this);
+    // A click gives the panel the focus, so the help key opens its topic; the
+    // stepping keys it does not use still reach the window.
+    MDPlayer->setFocusPolicy(Qt::ClickFocus);
     for (int i = 0; i < 2; ++i) {
         ImgForm[i] = new PictureControl(this);
         connect(ImgForm[i], &PictureControl::mousePressed, this,

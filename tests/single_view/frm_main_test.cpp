@@ -224,6 +224,20 @@ TEST_F(FrmMainTest, OpeningAVideoReadsItsDataFileAndDrawsTheDisplacement) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(FrmMainTest, AClickedPanelTakesTheFocusAndTheStepKeysStillStep) {
+    frmMain w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    open(w, prepare("golfswing1.mpg", nullptr));
+    messages.clear();
+    ASSERT_TRUE(w.MDPlayer->HasVideo());
+    QTest::mouseClick(w.MDPlayer, Qt::LeftButton);
+    EXPECT_TRUE(w.MDPlayer->hasFocus());
+    QTest::keyClick(w.MDPlayer, Qt::Key_Right);
+    EXPECT_EQ(w.MDPlayer->Position(), 1);
+}
+
 TEST_F(FrmMainTest, OnlyAPressAndReleaseOnTheButtonIsAClick) {
     frmMain w;
     const SwingFixture data = swing(12, 10);
