@@ -60,6 +60,12 @@ ClipSpec mjpeg() {
 ClipSpec mpeg4() {
     return {"mpeg4.avi", {"-c:v", "mpeg4", "-q:v", "2", "-bf", "2", "-g", "12"}};
 }
+ClipSpec h264Avi() {
+    // AVI stores no presentation times; B-frames that are themselves referenced.
+    return {"h264.avi",
+            {"-c:v", "libx264", "-crf", "10", "-bf", "3", "-x264-params", "b-pyramid=normal", "-g",
+             "20", "-pix_fmt", "yuv420p"}};
+}
 ClipSpec h264() {
     return {"h264.mp4",
             {"-c:v", "libx264", "-crf", "10", "-bf", "3", "-g", "250", "-pix_fmt", "yuv420p"}};
@@ -107,8 +113,8 @@ TEST_P(EachFormat, CountsEveryFrameAndShowsFrameNForwardsBackwardsAndAtRandom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, EachFormat,
-                         ::testing::Values(mpeg1(), mpeg2(), mjpeg(), mpeg4(), h264(), vfr(),
-                                           rotated()),
+                         ::testing::Values(mpeg1(), mpeg2(), mjpeg(), mpeg4(), h264Avi(), h264(),
+                                           vfr(), rotated()),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '.', '_');
