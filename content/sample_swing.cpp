@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr QSize kVideoSize(640, 480);
 constexpr double kNoise = 0.5; // pixels, standard deviation
 
 double tenth(double value) {
@@ -120,12 +119,12 @@ SwingDataHeader SampleHeader(const SampleSwing& sample, const SwingModel& model,
 
 void WriteSample(const SampleSwing& sample, const QString& folder, const QByteArray& key) {
     const SwingModel model(sample.swing);
-    const GolferRenderer renderer(model, kVideoSize);
+    const GolferRenderer renderer(model, kSampleVideoSize);
     const int count = RecordCount(model);
     const bool avi = sample.format == VideoEncoder::Format::Avi;
     const QString base = folder + "/" + sample.baseName;
 
-    VideoEncoder video(base + (avi ? ".avi" : ".mpg"), sample.format, kVideoSize,
+    VideoEncoder video(base + (avi ? ".avi" : ".mpg"), sample.format, kSampleVideoSize,
                        sample.playbackRate);
     for (int n = 1; n <= count; ++n)
         video.Add(renderer.Render(double(n - 1) / kCaptureRate, GolferRenderer::Style::Scene));

@@ -5,6 +5,7 @@
 #include "content/swing_model.h"
 #include "content/video_encoder.h"
 
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -12,6 +13,7 @@
 // and its swing data file, filmed at the capture rate, one record per frame.
 inline constexpr int kCaptureRate = 120;
 inline constexpr int kMostRecords = 199;
+inline constexpr QSize kSampleVideoSize(640, 480);
 
 struct SampleSwing {
     QString baseName; // file name without extension

@@ -120,6 +120,35 @@ TEST_P(ShippedSwing, DataFileDecodesFieldByFieldWithTheDefaultKey) {
     }
 }
 
+// The single view's reader gives back, field for field, what the model recorded.
+TEST_P(ShippedSwing, ReaderGivesBackWhatTheModelRecorded) {
+    const SampleSwing& sample = GetParam();
+    const SwingModel model(sample.swing);
+    const GolferRenderer renderer(model, kSampleVideoSize);
+    const int count = RecordCount(model);
+    const SwingDataHeader header = SampleHeader(sample, model, renderer, count);
+    const std::vector<SwingDataRecord> records = DigitisedRecords(renderer, count, sample.seed);
+
+    SwingTables t;
+    ASSERT_NO_THROW(ReadSwingFile(t, DataPath(sample), kDefaultCipherKey));
+    EXPECT_EQ(t.FrameCount, count + 1);
+    EXPECT_EQ(t.ScaleRaw, float(header.scaleRaw));
+    EXPECT_EQ(t.ScaleReal, float(header.scaleReal));
+    EXPECT_EQ(t.SwingTopFrame, header.swingTopFrame);
+    EXPECT_EQ(t.SwingTopFrame, RecordAt(model.TopTime()));
+    EXPECT_EQ(t.EndFrame, header.endFrame);
+    const double metres = double(t.ScaleReal) / double(t.ScaleRaw);
+    for (int n = 1; n <= count; ++n) {
+        const SwingDataRecord& r = records[std::size_t(n - 1)];
+        ASSERT_EQ(t.FirstField[std::size_t(n)], n);
+        ASSERT_EQ(t.Time(n), float(r.time)) << n;
+        const double expected[] = {r.hands.x(),    r.hands.y(),        r.clubHead.x(),
+                                   r.clubHead.y(), r.leadShoulder.x(), r.leadShoulder.y()};
+        for (int c = 1; c <= 6; ++c)
+            ASSERT_NEAR(t.Swing(n, c, 1), expected[c - 1] * metres, 1e-12) << n << " " << c;
+    }
+}
+
 TEST_P(ShippedSwing, VideoHasOneFramePerRecord) {
     const SampleSwing& sample = GetParam();
     const std::vector<QByteArray> fields = DecipheredFields(DataPath(sample));
@@ -249,10 +278,10 @@ TEST(ShippedContent, NotesFileIsALessonTemplateInRtf) {
         depth += rtf[i] == '{';
         depth -= rtf[i] == '}';
         ASSERT_GE(depth, 0) << "at " << i;
-        if (depth == 0)
+        if (depth == 0) {
             EXPECT_EQ(rtf.mid(i + 1).trimmed(), QByteArray()) << "text after the document";
-        if (depth == 0)
             break;
+        }
     }
     EXPECT_EQ(depth, 0);
     for (const char* word : {"Date", "Player", "Club", "Observations", "Drills"})
