@@ -27,9 +27,11 @@ QPointF perpendicular(QPointF v) {
     return {-v.y(), v.x()};
 }
 
-// Elbow of an arm from shoulder to hand: of the two possible bends the one
-// with the lower elbow.
-QPointF elbow(QPointF shoulder, QPointF hand, double upper, double lower) {
+// Elbow of an arm from shoulder to hand. Seen face-on, a straight arm that
+// reaches towards the camera only looks shorter: with fold 0 the elbow stays on
+// the line from shoulder to hand; with fold 1 the arm bends in the picture, the
+// elbow below.
+QPointF elbow(QPointF shoulder, QPointF hand, double upper, double lower, double fold) {
     const QPointF axis = hand - shoulder;
     const double d = std::min(length(axis), upper + lower - 1e-6);
     const QPointF along = unit(axis, {0, -1});
@@ -38,7 +40,9 @@ QPointF elbow(QPointF shoulder, QPointF hand, double upper, double lower) {
     const QPointF base = shoulder + along * a;
     const QPointF first = base + perpendicular(along) * h;
     const QPointF second = base - perpendicular(along) * h;
-    return first.y() < second.y() ? first : second;
+    const QPointF bent = first.y() < second.y() ? first : second;
+    const QPointF straight = shoulder + axis * (upper / (upper + lower));
+    return straight + (bent - straight) * fold;
 }
 
 // Seen face-on the knees flex towards the camera, so they stay close to the
@@ -135,8 +139,16 @@ GolferRenderer::Pose GolferRenderer::PoseAt(double time) const {
     pose.kneeTrail = knee(pose.hipTrail, pose.ankleTrail, 0.02 + 0.06 * down);
 
     pose.head = pose.hub + QPointF(-0.025 + 0.05 * after, 0.25);
-    pose.elbowLead = elbow(pose.leadShoulder, pose.hands, 0.32, 0.31);
-    pose.elbowTrail = elbow(pose.trailShoulder, pose.hands, 0.30, 0.29);
+    // The lead arm stays straight until it folds into the finish; the trail arm
+    // hangs almost straight at address, folds to the top and is straight again
+    // at impact.
+    const double progress = (time - p.addressHold) / p.backswingTime;
+    const double trailFold = time <= top      ? 0.15 + 0.85 * ease((progress - 0.1) / 0.6)
+                             : time <= impact ? 1.0 - down
+                                              : 0.5 * ease((time - impact - 0.05) / 0.35);
+    const double leadFold = ease((time - impact - 0.05) / 0.35);
+    pose.elbowLead = elbow(pose.leadShoulder, pose.hands, 0.32, 0.31, leadFold);
+    pose.elbowTrail = elbow(pose.trailShoulder, pose.hands, 0.30, 0.29, trailFold);
 
     pose.teed = p.clubLength > 1.0;
     pose.clubHeadWidth = pose.teed ? 0.11 : 0.08;
