@@ -62,26 +62,44 @@ struct IndexedPacket {
     bool key;
 };
 
-// Decoded frames by presentation index, least recently used dropped first
-// once the byte budget is exceeded.
+// Decoded frames by presentation index. All videos of the program share one
+// budget: the four panels of the multiple view hold together what one panel
+// may, and the panel being stepped takes the frames idle panels used least
+// recently. Each video may also have a smaller budget of its own. Panels decode
+// on their own threads, so every cache works under the one lock.
 class FrameCache {
 public:
     explicit FrameCache(std::size_t budget) : budget_(budget) {}
-    ~FrameCache() { clear(); }
+    ~FrameCache() {
+        std::lock_guard lock(pool().mutex);
+        while (!index_.empty())
+            evict(index_.begin()->second);
+    }
+    FrameCache(const FrameCache&) = delete;
+    FrameCache& operator=(const FrameCache&) = delete;
 
-    bool contains(int n) const { return entries_.count(n) != 0; }
+    static void setProgramBudget(std::size_t budget) {
+        std::lock_guard lock(pool().mutex);
+        pool().budget = budget;
+    }
 
-    const AVFrame* get(int n) {
-        auto it = entries_.find(n);
-        if (it == entries_.end())
+    bool contains(int n) const {
+        std::lock_guard lock(pool().mutex);
+        return index_.count(n) != 0;
+    }
+
+    // A reference of the caller's own: another video may evict the entry meanwhile.
+    FramePtr get(int n) {
+        std::lock_guard lock(pool().mutex);
+        auto it = index_.find(n);
+        if (it == index_.end())
             return nullptr;
-        lru_.splice(lru_.begin(), lru_, it->second.use);
-        return it->second.frame;
+        Pool& shared = pool();
+        shared.lru.splice(shared.lru.begin(), shared.lru, it->second);
+        return FramePtr(av_frame_clone(it->second->frame));
     }
 
     void put(int n, const AVFrame* frame) {
-        if (contains(n))
-            return;
         AVFrame* copy = av_frame_clone(frame);
         if (!copy)
             return;
@@ -89,43 +107,73 @@ public:
         for (AVBufferRef* buf : copy->buf)
             if (buf)
                 bytes += buf->size;
-        lru_.push_front(n);
-        entries_.emplace(n, Entry{copy, bytes, lru_.begin()});
+        std::lock_guard lock(pool().mutex);
+        Pool& shared = pool();
+        if (index_.count(n)) {
+            av_frame_free(&copy);
+            return;
+        }
+        shared.lru.push_front({this, n, copy, bytes});
+        index_.emplace(n, shared.lru.begin());
         bytes_ += bytes;
+        shared.bytes += bytes;
         // The newest frame always stays, however small the budget.
-        while (bytes_ > budget_ && lru_.size() > 1)
-            evict(lru_.back());
+        while (shared.bytes > shared.budget && shared.lru.size() > 1)
+            evict(std::prev(shared.lru.end()));
+        while (bytes_ > budget_ && index_.size() > 1)
+            evict(oldestOwn());
         peak_ = std::max(peak_, bytes_);
     }
 
-    void clear() {
-        while (!lru_.empty())
-            evict(lru_.back());
+    std::size_t bytes() const {
+        std::lock_guard lock(pool().mutex);
+        return bytes_;
     }
-
-    std::size_t bytes() const { return bytes_; }
-    std::size_t peak() const { return peak_; }
+    std::size_t peak() const {
+        std::lock_guard lock(pool().mutex);
+        return peak_;
+    }
 
 private:
     struct Entry {
+        FrameCache* owner;
+        int n;
         AVFrame* frame;
         std::size_t bytes;
-        std::list<int>::iterator use;
     };
+    using Use = std::list<Entry>::iterator;
+    struct Pool {
+        std::mutex mutex;
+        std::list<Entry> lru; // every video's frames, most recently used first
+        std::size_t bytes = 0;
+        std::size_t budget = VideoSource::kDefaultCacheBudget;
+    };
+    // Never destroyed: a cache may outlive the end of main in a static.
+    static Pool& pool() {
+        static Pool* shared = new Pool;
+        return *shared;
+    }
 
-    void evict(int n) {
-        auto it = entries_.find(n);
-        bytes_ -= it->second.bytes;
-        av_frame_free(&it->second.frame);
-        lru_.erase(it->second.use);
-        entries_.erase(it);
+    Use oldestOwn() {
+        auto it = pool().lru.end();
+        while ((--it)->owner != this) {
+        }
+        return it;
+    }
+
+    static void evict(Use use) {
+        FrameCache* owner = use->owner;
+        owner->index_.erase(use->n);
+        owner->bytes_ -= use->bytes;
+        pool().bytes -= use->bytes;
+        av_frame_free(&use->frame);
+        pool().lru.erase(use);
     }
 
     std::size_t budget_;
     std::size_t bytes_ = 0;
     std::size_t peak_ = 0;
-    std::unordered_map<int, Entry> entries_;
-    std::list<int> lru_;
+    std::unordered_map<int, Use> index_;
 };
 
 AVPixelFormat withoutFullRangeAlias(AVPixelFormat format, bool& fullRange) {
@@ -451,9 +499,9 @@ struct VideoSource::Impl {
         return nextOut++;
     }
 
-    // Feeds the decoder until frame n comes out; the frames on the way go into
-    // the cache.
-    void decodeUntil(int n) {
+    // Feeds the decoder until frame n comes out and returns it; the frames on
+    // the way go into the cache.
+    FramePtr decodeUntil(int n) {
         // Decoding on through a few frames costs less than a seek, which flushes
         // the decoder and, in some containers, reads the file again from its start.
         constexpr int kSeekCostInFrames = 12;
@@ -467,9 +515,13 @@ struct VideoSource::Impl {
                 const int pres = presentationOf(frame.get());
                 if (pres >= firstKept && pres < int(packets.size()))
                     cache.put(pres, frame.get());
+                FramePtr wanted(pres == n ? av_frame_clone(frame.get()) : nullptr);
                 av_frame_unref(frame.get());
-                if (pres == n)
-                    return;
+                if (pres == n) {
+                    if (!wanted)
+                        throw std::bad_alloc();
+                    return wanted;
+                }
             }
             // Draining, the decoder hands out what it holds and then reports the end.
             if (r != AVERROR(EAGAIN) || draining) {
@@ -579,18 +631,29 @@ double VideoSource::DisplayAspect() const {
     return aspect * size.width() / size.height();
 }
 
-QImage VideoSource::Frame(int n) {
-    Prepare(n);
-    return d->convert(d->cache.get(n));
-}
-
-void VideoSource::Prepare(int n) {
+void VideoSource::requireFrame(int n) const {
     if (n < 0 || n >= FrameCount())
         throw ProgramError(
             ErrorNumber::SubscriptOutOfRange,
             QString("Frame %1 is outside the video's %2 frames").arg(n).arg(FrameCount()));
+}
+
+QImage VideoSource::Frame(int n) {
+    requireFrame(n);
+    FramePtr frame = d->cache.get(n);
+    if (!frame)
+        frame = d->decodeUntil(n);
+    return d->convert(frame.get());
+}
+
+void VideoSource::Prepare(int n) {
+    requireFrame(n);
     if (!d->cache.contains(n))
         d->decodeUntil(n);
+}
+
+void VideoSource::SetProgramCacheBudget(std::size_t bytes) {
+    FrameCache::setProgramBudget(bytes);
 }
 
 bool VideoSource::IsCached(int n) const {

@@ -14,7 +14,9 @@
 // Not thread-safe: one thread at a time (the panel's worker) uses it.
 class VideoSource {
 public:
+    // Decoded frames kept by all videos together, and at first by each one.
     static constexpr std::size_t kDefaultCacheBudget = std::size_t(256) << 20;
+    static void SetProgramCacheBudget(std::size_t bytes);
 
     // ProgramError (file not found, or general failure with the reason) when the
     // file cannot be opened, holds no video stream, no decoder or no frame.
@@ -49,6 +51,8 @@ public:
     std::size_t PeakCacheBytes() const;
 
 private:
+    void requireFrame(int n) const;
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

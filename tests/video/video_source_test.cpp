@@ -173,6 +173,29 @@ TEST(VideoSource, KeepsTheDecodedStretchBeforeAFrameWithinItsBudget) {
         ASSERT_EQ(clips::frameNumber(source.Frame(n)), n);
 }
 
+TEST(VideoSource, AllVideosShareOneBudgetAndTheSteppedOneTakesFromTheIdle) {
+    const QString path = clipFor(h264());
+    std::size_t oneFrame = 0;
+    {
+        VideoSource probe(path);
+        probe.Frame(0);
+        oneFrame = probe.CacheBytes();
+    }
+    VideoSource::SetProgramCacheBudget(10 * oneFrame);
+    {
+        VideoSource idle(path), stepped(path);
+        idle.Frame(40);
+        EXPECT_GE(idle.CacheBytes(), 9 * oneFrame);
+        for (int n = 40; n >= 25; --n)
+            ASSERT_EQ(clips::frameNumber(stepped.Frame(n)), n);
+        EXPECT_LE(idle.CacheBytes() + stepped.CacheBytes(), 10 * oneFrame);
+        EXPECT_GE(stepped.CacheBytes(), 9 * oneFrame);
+        // Frames taken away are decoded again.
+        EXPECT_EQ(clips::frameNumber(idle.Frame(39)), 39);
+    }
+    VideoSource::SetProgramCacheBudget(VideoSource::kDefaultCacheBudget);
+}
+
 TEST(VideoSource, RefusesFramesOutsideTheVideo) {
     VideoSource source(clipFor(h264()));
     for (int n : {-1, kFrames, kFrames + 100}) {
