@@ -154,14 +154,15 @@ TEST(VideoSource, RotatedPicturesMatchWhatFfmpegShowsUpright) {
             EXPECT_NEAR(qGray(mine.pixel(x, y)), qGray(upright.pixel(x, y)), 40) << x << "," << y;
 }
 
+std::size_t bytesOfOneFrame(const QString& path) {
+    VideoSource probe(path);
+    probe.Frame(0);
+    return probe.CacheBytes();
+}
+
 TEST(VideoSource, KeepsTheDecodedStretchBeforeAFrameWithinItsBudget) {
     const QString path = clipFor(h264());
-    std::size_t oneFrame = 0;
-    {
-        VideoSource probe(path);
-        probe.Frame(0);
-        oneFrame = probe.CacheBytes();
-    }
+    const std::size_t oneFrame = bytesOfOneFrame(path);
     ASSERT_GT(oneFrame, 0u);
     VideoSource source(path, 10 * oneFrame);
     source.Frame(40); // one long group of pictures: decoded from frame 0
@@ -175,12 +176,7 @@ TEST(VideoSource, KeepsTheDecodedStretchBeforeAFrameWithinItsBudget) {
 
 TEST(VideoSource, AllVideosShareOneBudgetAndTheSteppedOneTakesFromTheIdle) {
     const QString path = clipFor(h264());
-    std::size_t oneFrame = 0;
-    {
-        VideoSource probe(path);
-        probe.Frame(0);
-        oneFrame = probe.CacheBytes();
-    }
+    const std::size_t oneFrame = bytesOfOneFrame(path);
     VideoSource::SetProgramCacheBudget(10 * oneFrame);
     {
         VideoSource idle(path), stepped(path);
