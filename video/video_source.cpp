@@ -60,7 +60,33 @@ struct IndexedPacket {
     int64_t pts;
     int64_t dts;
     bool key;
+    bool openGroup; // a key frame with frames after it in the file shown before it
 };
+
+// Whether an H.264 or HEVC key frame in start-code form opens a group whose
+// frames all come after it. After any other key frame, frames that lean on the
+// group before it follow in the file; a decoder starting there drops them, and
+// without timestamps nothing tells how many were dropped. Length-prefixed
+// frames cannot be told and count as closed.
+bool opensClosedGroup(AVCodecID codec, const AVPacket* p) {
+    for (int i = 0; i + 3 < p->size; ++i) {
+        if (p->data[i] || p->data[i + 1] || p->data[i + 2] != 1)
+            continue;
+        const uint8_t header = p->data[i + 3];
+        if (codec == AV_CODEC_ID_H264) {
+            const int type = header & 0x1f;
+            if (type == 1 || type == 5) // the first slice: instantaneous refresh or not
+                return type == 5;
+        } else {
+            const int type = (header >> 1) & 0x3f;
+            if (type <
+                32) // the first slice: an instantaneous refresh, or its leading frames decode
+                return type == 19 || type == 20;
+        }
+        i += 3;
+    }
+    return true;
+}
 
 // Decoded frames by presentation index. All videos of the program share one
 // budget: the four panels of the multiple view hold together what one panel
@@ -303,13 +329,17 @@ struct VideoSource::Impl {
     }
 
     void buildIndex() {
+        const AVCodecID codecId = videoStream()->codecpar->codec_id;
+        const bool slices = codecId == AV_CODEC_ID_H264 || codecId == AV_CODEC_ID_HEVC;
         while (true) {
             const int r = av_read_frame(format.get(), packet.get());
             if (r < 0)
                 break; // the end, or a broken tail: the frames read so far stand
-            if (isFramePacket(packet.get()))
-                packets.push_back(
-                    {packet->pts, packet->dts, bool(packet->flags & AV_PKT_FLAG_KEY)});
+            if (isFramePacket(packet.get())) {
+                const bool key = packet->flags & AV_PKT_FLAG_KEY;
+                packets.push_back({packet->pts, packet->dts, key,
+                                   key && slices && !opensClosedGroup(codecId, packet.get())});
+            }
             av_packet_unref(packet.get());
         }
         if (packets.empty())
@@ -345,6 +375,10 @@ struct VideoSource::Impl {
             }
             if (held >= 0)
                 order.push_back(held);
+            // Decoding must not start where the count of the frames shown
+            // would go wrong.
+            for (auto& p : packets)
+                p.key = p.key && !p.openGroup;
         }
         decOfPres = order;
         presOfDec.assign(count, 0);

@@ -66,6 +66,12 @@ ClipSpec h264Avi() {
             {"-c:v", "libx264", "-crf", "10", "-bf", "3", "-x264-params", "b-pyramid=normal", "-g",
              "20", "-pix_fmt", "yuv420p"}};
 }
+ClipSpec h264OpenAvi() {
+    // Groups that lean on the one before: a decoder starting at their key frame drops frames.
+    return {"h264open.avi",
+            {"-c:v", "libx264", "-crf", "10", "-bf", "3", "-x264-params",
+             "b-pyramid=normal:open-gop=1", "-g", "20", "-pix_fmt", "yuv420p"}};
+}
 ClipSpec h264() {
     return {"h264.mp4",
             {"-c:v", "libx264", "-crf", "10", "-bf", "3", "-g", "250", "-pix_fmt", "yuv420p"}};
@@ -113,8 +119,8 @@ TEST_P(EachFormat, CountsEveryFrameAndShowsFrameNForwardsBackwardsAndAtRandom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, EachFormat,
-                         ::testing::Values(mpeg1(), mpeg2(), mjpeg(), mpeg4(), h264Avi(), h264(),
-                                           vfr(), rotated()),
+                         ::testing::Values(mpeg1(), mpeg2(), mjpeg(), mpeg4(), h264Avi(),
+                                           h264OpenAvi(), h264(), vfr(), rotated()),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '.', '_');
