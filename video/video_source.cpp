@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <numeric>
@@ -231,6 +232,7 @@ struct VideoSource::Impl {
     AVRational timeBase{1, 1};
     double frameRate = 25;
     int rotation = 0;
+    bool mirrored = false;
     double sampleAspect = 1;
     QSize storedSize; // read once: the demuxer may be reopened while decoding
 
@@ -311,7 +313,14 @@ struct VideoSource::Impl {
         size_t size = 0;
         if (const uint8_t* matrix = av_stream_get_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, &size);
             matrix && size >= 9 * sizeof(int32_t)) {
-            const double angle = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+            std::array<int32_t, 9> turn;
+            std::memcpy(turn.data(), matrix, sizeof turn);
+            // A mirrored picture (a front camera's) is the turn followed by a
+            // left-right mirror; read as a turn alone it would stand on its head.
+            mirrored = double(turn[0]) * turn[4] - double(turn[1]) * turn[3] < 0;
+            if (mirrored)
+                av_display_matrix_flip(turn.data(), 1, 0);
+            const double angle = -av_display_rotation_get(turn.data());
             if (std::isfinite(angle)) {
                 const int quarter = int(std::lround(angle / 90.0));
                 rotation = ((quarter % 4) + 4) % 4 * 90;
@@ -615,7 +624,12 @@ struct VideoSource::Impl {
         uint8_t* planes[4] = {target.bits(), nullptr, nullptr, nullptr};
         int strides[4] = {int(target.bytesPerLine()), 0, 0, 0};
         sws_scale(sws.get(), f->data, f->linesize, 0, f->height, planes, strides);
-        return rotation != 0 ? target.transformed(QTransform().rotate(rotation)) : target;
+        if (rotation == 0 && !mirrored)
+            return target;
+        QTransform upright;
+        if (mirrored)
+            upright.scale(-1, 1);
+        return target.transformed(upright.rotate(rotation));
     }
 };
 

@@ -236,6 +236,32 @@ QByteArray firstHalf(const QString& path) {
     return all.left(all.size() / 2);
 }
 
+// A copy of an MP4 whose track matrix mirrors the picture left to right.
+QString mirroredCopy(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    const qsizetype header = bytes.indexOf("tkhd");
+    EXPECT_GE(header, 0);
+    EXPECT_EQ(bytes[header + 4], 0); // version 0: the matrix follows 40 bytes on
+    const qsizetype matrix = header + 4 + 40;
+    const auto put = [&](qsizetype at, qint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char(quint32(value) >> (24 - 8 * i));
+    };
+    put(matrix, -0x10000);                     // x' = -x ...
+    put(matrix + 24, clips::kWidth * 0x10000); // ... + width
+    return writeFile("mirrored.mp4", bytes);
+}
+
+TEST(VideoSource, MirroredPicturesAreMirroredNotTurned) {
+    VideoSource source(mirroredCopy(clipFor(h264())));
+    EXPECT_EQ(source.Rotation(), 0);
+    ASSERT_EQ(source.FrameSize(), QSize(clips::kWidth, clips::kHeight));
+    for (int n : {0, 13, 37})
+        EXPECT_EQ(clips::frameNumber(source.Frame(n).mirrored(true, false)), n);
+}
+
 TEST(VideoSource, FilesThatCannotBeOpenedAreClearErrors) {
     EXPECT_EQ(openFailure(clipDir().filePath("missing.mpg")), ErrorNumber::FileNotFound);
     QByteArray garbage(5000, '\0');
