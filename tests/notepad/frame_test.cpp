@@ -42,6 +42,12 @@ void writeFile(const QString& path, const QByteArray& content) {
 // Answers the frame's dialogs from queues and records what was asked.
 class FrameTest : public ::testing::Test {
 protected:
+    // ctest runs the tests in parallel processes: each keeps its settings in
+    // its own folder, so one test's placement is never cleared by another's.
+    static void SetUpTestSuite() {
+        static QTemporaryDir settingsFolder;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    }
     void SetUp() override {
         QStandardPaths::setTestModeEnabled(true);
         QSettings(QStringLiteral("Notara"), QStringLiteral("Notara")).clear();
