@@ -8,7 +8,6 @@ namespace ErrorNumber {
 inline constexpr int DivisionByZero = 11;
 inline constexpr int Overflow = 6;
 inline constexpr int SubscriptOutOfRange = 9;
-inline constexpr int TypeMismatch = 13;
 inline constexpr int FileNotFound = 53;
 inline constexpr int InputPastEndOfFile = 62;
 inline constexpr int BadFileNameOrNumber = 52;
