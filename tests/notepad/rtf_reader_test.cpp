@@ -2,7 +2,6 @@
 
 #include "notepad/rtf_reader.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -209,12 +208,7 @@ QByteArray pictureGroup(const char* kind, const QByteArray& data, int goalW, int
 }
 
 TEST(RtfReader, PicturesAtGoalSizeAndPlaceholders) {
-    QImage image(4, 2, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = EncodedImage(QSize(4, 2), Qt::blue, "PNG");
 
     QTextDocument document;
     ReadRtf("{\\rtf1 a" + pictureGroup("pngblip", png, 1500, 750) +

@@ -2,6 +2,8 @@
 
 #include "notepad/rtf_reader.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -24,4 +26,14 @@ QString RtfText(const QByteArray& rtf) {
     QTextDocument document;
     ReadRtf(rtf, document);
     return VisibleText(document);
+}
+
+QByteArray EncodedImage(QSize size, const QColor& colour, const char* format) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }

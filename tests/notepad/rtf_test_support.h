@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QSize>
 #include <QString>
 
 class QTextDocument;
@@ -11,3 +13,6 @@ QString VisibleText(const QTextDocument& document);
 
 // Reads rich text into a fresh document and returns its visible text.
 QString RtfText(const QByteArray& rtf);
+
+// The file bytes of a picture of one colour, in the given format ("PNG", "JPG").
+QByteArray EncodedImage(QSize size, const QColor& colour, const char* format);

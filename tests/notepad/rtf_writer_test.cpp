@@ -1,7 +1,7 @@
 #include "notepad/rtf_reader.h"
 #include "notepad/rtf_writer.h"
+#include "rtf_test_support.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -65,13 +65,7 @@ QStringList describe(const QTextDocument& document) {
 }
 
 QByteArray pngBytes() {
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(QColor(10, 200, 30));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return EncodedImage(QSize(3, 2), QColor(10, 200, 30), "PNG");
 }
 
 TEST(RtfWriter, DocumentWithEveryFormatReadsBackTheSame) {
@@ -160,12 +154,7 @@ TEST(RtfWriter, DocumentWithEveryFormatReadsBackTheSame) {
 }
 
 TEST(RtfWriter, JpegPicturesStayJpeg) {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
+    const QByteArray jpeg = EncodedImage(QSize(8, 8), Qt::red, "JPG");
 
     QTextDocument document;
     ReadRtf("{\\rtf1{\\pict\\jpegblip\\picwgoal300\\pichgoal150 " + jpeg.toHex() + "}\\par}",
