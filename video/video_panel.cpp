@@ -4,8 +4,15 @@
 #include "common/twips.h"
 #include "video/video_source.h"
 
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -15,12 +22,33 @@
 
 namespace {
 constexpr int kMarkerWidth = 3;
+// A shorter wait is over before a window with a progress bar would settle.
+constexpr int kProgressAfterMs = 2000;
+constexpr int kProgressSteps = 1000;
+
+class BusyPointer {
+public:
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
 } // namespace
 
-// Decodes for the panel on its own thread. Seek requests that pile up while one
-// decodes collapse to the newest; playback runs here against a steady clock.
-// Results go back to the panel as queued calls, so they arrive on the panel's
-// thread in the order they were made.
+// What LoadVideo waits on; it lives on LoadVideo's stack.
+struct VideoPanel::Opening {
+    QEventLoop loop;
+    QTimer reveal;
+    QPointer<QProgressDialog> progress;
+    int read = 0; // of kProgressSteps
+    bool done = false;
+    std::shared_ptr<VideoSource> source;
+};
+
+// Opens files and decodes for the panel on its own thread. Seek requests that
+// pile up while one decodes collapse to the newest; playback runs here against
+// a steady clock. Results go back to the panel as queued calls, so they arrive
+// on the panel's thread in the order they were made.
 class VideoPanel::Worker {
 public:
     explicit Worker(VideoPanel* panel) : panel_(panel), thread_([this] { run(); }) {}
@@ -41,6 +69,31 @@ public:
         seek_ = -1;
         play_ = false;
         playSession_ = 0;
+    }
+
+    // Reads the file's index; the panel hears of it by indexRead and indexDone.
+    void open(const QString& path, quint64 generation) {
+        std::shared_ptr<VideoSource> earlier;
+        {
+            std::lock_guard lock(mutex_);
+            earlier = std::move(source_);
+            generation_ = generation;
+            seek_ = -1;
+            play_ = false;
+            playSession_ = 0;
+            openPath_ = path;
+            open_ = true;
+            wanted_ = generation;
+        }
+        wake_.notify_all();
+    }
+
+    // Nobody waits for the index being read any more.
+    void giveUpOpening() { wanted_ = 0; }
+
+    void setObserver(IndexObserver observer) {
+        std::lock_guard lock(mutex_);
+        observer_ = std::move(observer);
     }
 
     void seek(int frame, quint64 serial) {
@@ -77,9 +130,19 @@ private:
     void run() {
         std::unique_lock lock(mutex_);
         while (true) {
-            wake_.wait(lock, [this] { return quit_ || seek_ >= 0 || play_; });
+            wake_.wait(lock, [this] { return quit_ || open_ || seek_ >= 0 || play_; });
             if (quit_)
                 return;
+            if (open_) {
+                open_ = false;
+                const QString path = openPath_;
+                const quint64 generation = generation_;
+                const IndexObserver observer = observer_;
+                lock.unlock();
+                index(path, generation, observer);
+                lock.lock();
+                continue;
+            }
             auto source = source_;
             const quint64 generation = generation_;
             if (seek_ >= 0) {
@@ -99,6 +162,36 @@ private:
             playFrom(*source, generation, from, session);
             lock.lock();
         }
+    }
+
+    void index(const QString& path, quint64 generation, const IndexObserver& observer) {
+        int reported = -1;
+        const auto progress = [&](std::int64_t read, std::int64_t size) {
+            if (observer)
+                observer(read, size);
+            const int steps =
+                size > 0 ? int(std::clamp(double(read) / double(size), 0.0, 1.0) * kProgressSteps)
+                         : 0;
+            // At most kProgressSteps calls however long the file.
+            if (steps != reported) {
+                reported = steps;
+                QMetaObject::invokeMethod(
+                    panel_,
+                    [panel = panel_, generation, steps] { panel->indexRead(generation, steps); },
+                    Qt::QueuedConnection);
+            }
+            return !quit_ && wanted_ == generation;
+        };
+        std::shared_ptr<VideoSource> source;
+        try {
+            source =
+                std::make_shared<VideoSource>(path, VideoSource::kDefaultCacheBudget, progress);
+        } catch (...) {
+            // A file that cannot be opened leaves the panel empty, as the views expect.
+        }
+        QMetaObject::invokeMethod(
+            panel_, [panel = panel_, generation, source] { panel->indexDone(generation, source); },
+            Qt::QueuedConnection);
     }
 
     template <typename Wanted>
@@ -204,7 +297,11 @@ private:
     bool play_ = false;
     int playFrom_ = 0;
     quint64 playSession_ = 0;
-    bool quit_ = false;
+    QString openPath_;
+    bool open_ = false;
+    IndexObserver observer_;
+    std::atomic<quint64> wanted_{0}; // the generation whose index is still waited for
+    std::atomic<bool> quit_{false};
     std::atomic<int> dropped_{0};
     std::thread thread_;
 };
@@ -216,29 +313,91 @@ VideoPanel::VideoPanel(QWidget* parent) : QWidget(parent), worker_(std::make_uni
 
 VideoPanel::~VideoPanel() {
     worker_.reset();
+    if (opening_)
+        opening_->loop.quit();
 }
 
 void VideoPanel::LoadVideo(const QString& path) {
+    if (opening_)
+        throw ProgramError(
+            ErrorNumber::GeneralFailure,
+            QString("Video file \"%1\" cannot be opened while another one is").arg(path));
     stopPlaying();
     ++generation_;
-    std::shared_ptr<VideoSource> source;
-    try {
-        source = std::make_shared<VideoSource>(path);
-    } catch (...) {
-        // A file that cannot be opened leaves the panel empty, as the views expect.
-    }
-    source_ = source;
-    worker_->setSource(source, generation_);
+    source_.reset();
     position_ = 0;
     shownFrame_ = -1;
     picture_ = QImage();
     update();
+
+    // A long file takes seconds to index: the window keeps painting meanwhile,
+    // but takes no input, so that callers find the video open when this returns.
+    const BusyPointer busy;
+    const QPointer<VideoPanel> alive(this);
+    Opening opening;
+    opening.reveal.setSingleShot(true);
+    connect(&opening.reveal, &QTimer::timeout, this, [this, path] { showIndexProgress(path); });
+    opening.reveal.start(kProgressAfterMs);
+    worker_->open(path, generation_);
+    opening_ = &opening;
+    opening.loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!alive)
+        return;
+    opening_ = nullptr;
+    delete opening.progress.data();
+    if (!opening.done) {
+        // The application quits: its event loops end and this index is not needed.
+        worker_->giveUpOpening();
+        ++generation_;
+        worker_->setSource(nullptr, generation_);
+        return;
+    }
+    source_ = std::move(opening.source);
+    worker_->setSource(source_, generation_);
     if (!source_)
         return;
     aspect_ = source_->DisplayAspect();
     worker_->seek(0, ++seekSerial_);
     if (autoStart_)
         startPlaying();
+}
+
+void VideoPanel::indexRead(quint64 generation, int steps) {
+    if (!opening_ || generation != generation_)
+        return;
+    opening_->read = steps;
+    if (opening_->progress)
+        opening_->progress->setValue(steps);
+}
+
+void VideoPanel::indexDone(quint64 generation, std::shared_ptr<VideoSource> source) {
+    if (!opening_ || generation != generation_)
+        return;
+    opening_->source = std::move(source);
+    opening_->done = true;
+    opening_->loop.quit();
+}
+
+void VideoPanel::showIndexProgress(const QString& path) {
+    if (!opening_ || opening_->progress)
+        return;
+    // Without a cancel button: the callers expect the video open afterwards.
+    auto* dialog =
+        new QProgressDialog(QString("Counting the frames of %1").arg(QFileInfo(path).fileName()),
+                            QString(), 0, kProgressSteps, this);
+    dialog->setWindowTitle(window()->windowTitle());
+    // A modal one would take input while its value changes.
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(0);
+    dialog->setValue(opening_->read);
+    dialog->show();
+    opening_->progress = dialog;
+}
+
+void VideoPanel::SetIndexObserver(IndexObserver observer) {
+    worker_->setObserver(std::move(observer));
 }
 
 bool VideoPanel::HasVideo() const {
@@ -297,8 +456,14 @@ void VideoPanel::SetPosition(double position) {
     position_ = int(std::lround(position));
     worker_->seek(position_, ++seekSerial_);
     const int now = position_;
+    const quint64 generation = generation_;
     QMetaObject::invokeMethod(
-        this, [this, old, now] { emit PositionChanged(old, now); }, Qt::QueuedConnection);
+        this,
+        [this, generation, old, now] {
+            if (generation == generation_)
+                emit PositionChanged(old, now);
+        },
+        Qt::QueuedConnection);
     if (wasPlaying)
         startPlaying();
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class VideoSource;
@@ -13,7 +14,8 @@ class VideoSource;
 //
 // Decoding runs on a worker thread of the panel; Position changes at once when
 // written, the picture follows when decoded. Notifications are queued events
-// on the user-interface thread, in the order of their causes.
+// on the user-interface thread, in the order of their causes; those of a video
+// since replaced are dropped.
 class VideoPanel : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +24,13 @@ public:
 
     // Opens a file in place of any earlier one. A file that cannot be opened
     // leaves the panel without a video; nothing is reported.
+    //
+    // The frame index is read on the worker. Meanwhile the window repaints and
+    // timers run, but user input waits until LoadVideo returns; the panel has
+    // no video, shows the busy pointer and, after two seconds, how far the
+    // reading has come. A LoadVideo called meanwhile (from a timer) fails with
+    // the general failure. The panel may be deleted meanwhile; LoadVideo then
+    // returns at once.
     void LoadVideo(const QString& path);
     bool HasVideo() const;
 
@@ -44,6 +53,11 @@ public:
     // Frames playback skipped because they were due before they were ready.
     int DroppedFrames() const;
 
+    // Runs on the worker as the index reads the file (bytes read, file size);
+    // tests slow the index down with it.
+    using IndexObserver = std::function<void(qint64 read, qint64 size)>;
+    void SetIndexObserver(IndexObserver observer);
+
 signals:
     void EndOfVideo(int result);
     void PositionChanged(double oldPosition, double newPosition);
@@ -61,6 +75,10 @@ protected:
 
 private:
     class Worker;
+    struct Opening;
+    void indexRead(quint64 generation, int steps);
+    void indexDone(quint64 generation, std::shared_ptr<VideoSource> source);
+    void showIndexProgress(const QString& path);
     void requireVideo() const;
     void stopPlaying();
     void startPlaying();
@@ -69,7 +87,8 @@ private:
 
     std::unique_ptr<Worker> worker_;
     std::shared_ptr<VideoSource> source_;
-    quint64 generation_ = 0; // which loaded video a decoded picture belongs to
+    Opening* opening_ = nullptr; // while LoadVideo waits for the index
+    quint64 generation_ = 0;     // which loaded video a decoded picture belongs to
     quint64 seekSerial_ = 0;
     quint64 playSession_ = 0; // non-zero while playing
     int position_ = 0;

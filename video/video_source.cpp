@@ -337,14 +337,22 @@ struct VideoSource::Impl {
         return p->stream_index == stream && p->size > 0 && !(p->flags & AV_PKT_FLAG_DISCARD);
     }
 
-    void buildIndex() {
+    void buildIndex(const IndexProgress& progress) {
+        // Frame numbers are ints; past this the index alone would take gigabytes.
+        constexpr std::size_t kMaxFrames = 10'000'000;
         const AVCodecID codecId = videoStream()->codecpar->codec_id;
         const bool slices = codecId == AV_CODEC_ID_H264 || codecId == AV_CODEC_ID_HEVC;
+        AVIOContext* io = format->pb;
+        const int64_t size = io ? std::max<int64_t>(0, avio_size(io)) : 0;
         while (true) {
+            if (progress && !progress(io ? std::max<int64_t>(0, avio_tell(io)) : 0, size))
+                fail("opening was given up");
             const int r = av_read_frame(format.get(), packet.get());
             if (r < 0)
                 break; // the end, or a broken tail: the frames read so far stand
             if (isFramePacket(packet.get())) {
+                if (packets.size() == kMaxFrames)
+                    fail("holds more frames than can be counted");
                 const bool key = packet->flags & AV_PKT_FLAG_KEY;
                 packets.push_back({packet->pts, packet->dts, key,
                                    key && slices && !opensClosedGroup(codecId, packet.get())});
@@ -633,7 +641,8 @@ struct VideoSource::Impl {
     }
 };
 
-VideoSource::VideoSource(const QString& path, std::size_t cacheBudget)
+VideoSource::VideoSource(const QString& path, std::size_t cacheBudget,
+                         const IndexProgress& progress)
     : d(std::make_unique<Impl>(path, cacheBudget)) {
     quietLibraries();
     if (!QFileInfo(path).isFile())
@@ -642,7 +651,7 @@ VideoSource::VideoSource(const QString& path, std::size_t cacheBudget)
     d->openFormat();
     d->openDecoder();
     d->readStreamFacts();
-    d->buildIndex();
+    d->buildIndex(progress);
 }
 
 VideoSource::~VideoSource() = default;

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 // A video file opened for frame-exact access. Opening demuxes the whole file
@@ -18,9 +20,15 @@ public:
     static constexpr std::size_t kDefaultCacheBudget = std::size_t(256) << 20;
     static void SetProgramCacheBudget(std::size_t bytes);
 
+    // Called on the opening thread as the index reads the file: bytes read so
+    // far and the file's size (0 when unknown). Returning false gives the
+    // opening up with the general failure.
+    using IndexProgress = std::function<bool(std::int64_t read, std::int64_t size)>;
+
     // ProgramError (file not found, or general failure with the reason) when the
     // file cannot be opened, holds no video stream, no decoder or no frame.
-    explicit VideoSource(const QString& path, std::size_t cacheBudget = kDefaultCacheBudget);
+    explicit VideoSource(const QString& path, std::size_t cacheBudget = kDefaultCacheBudget,
+                         const IndexProgress& progress = {});
     ~VideoSource();
     VideoSource(const VideoSource&) = delete;
     VideoSource& operator=(const VideoSource&) = delete;
