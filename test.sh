@@ -25,3 +25,5 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-asan
 ctest --output-on-failure --parallel "$(nproc)" "$@"
+# Once more under a comma-decimal locale: files and exports must not change with it.
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 ctest --output-on-failure --parallel "$(nproc)" "$@"

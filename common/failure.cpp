@@ -20,6 +20,9 @@ ProgramError asProgramError(std::exception_ptr error) {
                             QString("Subscript out of range (%1)").arg(e.what()));
     } catch (const std::exception& e) {
         return ProgramError(ErrorNumber::InvalidProcedureCall, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        // A library may throw anything; it must still end only the work it broke.
+        return ProgramError(ErrorNumber::GeneralFailure, "Unspecified failure");
     }
 }
 

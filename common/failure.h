@@ -25,5 +25,6 @@ bool trapWithMessage(QWidget* parent, const QString& title, QMessageBox::Icon ic
                      const std::function<void()>& work);
 
 // Turns any exception that escaped a step into a ProgramError, so that a
-// standard library failure is reported like the program's own ones.
+// standard library failure is reported like the program's own ones, and
+// anything else thrown as the general failure.
 ProgramError asProgramError(std::exception_ptr error);

@@ -2,7 +2,9 @@
 
 #include "common/program_error.h"
 
+#include <algorithm>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -45,6 +47,39 @@ QString shortest(double value, int digits) {
         return trimFraction(QString::number(value, 'f', decimals));
     }
     return QString::number(value, 'g', digits).toUpper();
+}
+
+constexpr long long kExponentLimit = 1'000'000'000'000;
+
+// Reads a number in the form [-|+]digits[.digits][e[-|+]digits] without the C
+// library, whose reading follows the locale's decimal separator.
+double parseDecimal(const std::string& number) {
+    const char* first = number.data();
+    const char* last = first + number.size();
+    if (first != last && *first == '+')
+        ++first;
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    if (error != std::errc::result_out_of_range)
+        return value;
+    // Out of range either way: beyond the largest real, or too close to zero.
+    const bool negative = *first == '-';
+    const char* mantissa = negative ? first + 1 : first;
+    const char* exponentAt = std::find(mantissa, end, 'e');
+    long long exponent = 0;
+    if (exponentAt != end) {
+        const char* digits = exponentAt + (exponentAt[1] == '+' ? 2 : 1);
+        if (std::from_chars(digits, end, exponent).ec == std::errc::result_out_of_range)
+            exponent = *digits == '-' ? -kExponentLimit : kExponentLimit;
+        exponent = std::clamp(exponent, -kExponentLimit, kExponentLimit);
+    }
+    const char* point = std::find(mantissa, exponentAt, '.');
+    const char* leading =
+        std::find_if(mantissa, exponentAt, [](char c) { return c >= '1' && c <= '9'; });
+    const long long scale = leading < point ? (point - leading) - 1 : -(leading - point);
+    if (scale + exponent > 0)
+        throw overflow(negative ? -HUGE_VAL : HUGE_VAL);
+    return negative ? -0.0 : 0.0;
 }
 
 } // namespace
@@ -91,10 +126,23 @@ double Val(QStringView text) {
             number.resize(lengthBefore);
         }
     }
-    const double value = std::strtod(number.c_str(), nullptr);
-    if (std::isinf(value))
-        throw overflow(value);
-    return value;
+    return parseDecimal(number);
+}
+
+bool StartsWithNumber(QStringView text) {
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < text.size() && isBlank(text[i]))
+            ++i;
+    };
+    skipBlanks();
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    skipBlanks();
+    if (i < text.size() && text[i] == '.')
+        ++i;
+    skipBlanks();
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
 }
 
 std::int16_t ToInt16(double value) {

@@ -13,6 +13,9 @@
 // 64-bit real is an overflow error.
 double Val(QStringView text);
 
+// Whether Val finds a number at the start of the text (blanks aside).
+bool StartsWithNumber(QStringView text);
+
 // Whole number by rounding to the nearest, a half going to the even neighbour;
 // a result outside -32768..32767 (or not a number) is an overflow error.
 std::int16_t ToInt16(double value);

@@ -12,6 +12,7 @@ inline constexpr int FileNotFound = 53;
 inline constexpr int InputPastEndOfFile = 62;
 inline constexpr int BadFileNameOrNumber = 52;
 inline constexpr int PathNotFound = 76;
+inline constexpr int InvalidFileFormat = 321;
 inline constexpr int InvalidProcedureCall = 5;
 inline constexpr int CancelError = 32755;
 // The video panel's general failure (E_FAIL), kept as the signed value a message shows.

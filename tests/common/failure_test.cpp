@@ -29,10 +29,41 @@ TEST(FailureStyles, UntilFailureStopsAtTheFirstFailure) {
     EXPECT_FALSE(untilFailure([] {}).has_value());
 }
 
-TEST(FailureStyles, StandardFailuresBecomeProgramErrors) {
-    auto failure = untilFailure([] { (void)std::vector<int>().at(3); });
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->Number(), ErrorNumber::SubscriptOutOfRange);
+// Every kind of exception, under each of the three styles: ours, standard
+// ones and values that are not exceptions at all end only the work they broke.
+TEST(FailureStyles, EveryKindOfExceptionIsMapped) {
+    struct NotAnException {};
+    const struct {
+        const char* kind;
+        std::function<void()> raise;
+        int number;
+    } cases[] = {
+        {"ours", [] { fail(53); }, 53},
+        {"out of range", [] { (void)std::vector<int>().at(3); }, ErrorNumber::SubscriptOutOfRange},
+        {"out of memory", [] { throw std::bad_alloc(); }, 7},
+        {"standard", [] { throw std::runtime_error("broken"); }, ErrorNumber::InvalidProcedureCall},
+        {"a number", [] { throw 42; }, ErrorNumber::GeneralFailure},
+        {"a struct", [] { throw NotAnException{}; }, ErrorNumber::GeneralFailure},
+        {"a text", [] { throw "text"; }, ErrorNumber::GeneralFailure},
+    };
+    std::vector<ShownMessage> shown;
+    setMessageSink([&](const ShownMessage& m) { shown.push_back(m); });
+    for (const auto& c : cases) {
+        int ran = 0;
+        eachStep({c.raise, [&] { ++ran; }});
+        EXPECT_EQ(ran, 1) << c.kind;
+
+        auto failure = untilFailure(c.raise);
+        ASSERT_TRUE(failure) << c.kind;
+        EXPECT_EQ(failure->Number(), c.number) << c.kind;
+        EXPECT_FALSE(failure->Description().isEmpty()) << c.kind;
+
+        shown.clear();
+        EXPECT_FALSE(trapWithMessage(nullptr, "Error", QMessageBox::Information, c.raise));
+        ASSERT_EQ(shown.size(), 1u) << c.kind;
+        EXPECT_EQ(shown[0].text, failure->Description()) << c.kind;
+    }
+    setMessageSink(nullptr);
 }
 
 TEST(FailureStyles, TrapShowsTheFailureButNeverACancel) {

@@ -1,7 +1,9 @@
 #include "common/number_text.h"
 #include "common/program_error.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
+#include <string>
 
 TEST(Val, ReadsLeadingNumberLeniently) {
     const struct {
@@ -17,13 +19,36 @@ TEST(Val, ReadsLeadingNumberLeniently) {
         EXPECT_DOUBLE_EQ(Val(QString(c.text)), c.expected) << '"' << c.text << '"';
 }
 
-TEST(Val, HugeNumberIsOverflow) {
-    try {
-        Val(u"1e400");
-        FAIL() << "no overflow";
-    } catch (const ProgramError& e) {
-        EXPECT_EQ(e.Number(), ErrorNumber::Overflow);
+TEST(Val, HugeNumberIsOverflowAndTinyIsZero) {
+    for (const char16_t* huge : {u"1e400", u"-1e400", u"1e99999999999999999999", u"0.001e312"}) {
+        try {
+            Val(huge);
+            FAIL() << "no overflow";
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.Number(), ErrorNumber::Overflow);
+        }
     }
+    EXPECT_EQ(Val(u"1e-400"), 0.0);
+    EXPECT_EQ(Val(u"-1e-99999999999999999999"), 0.0);
+    EXPECT_EQ(Val(u"1000e-310"), 1e-307);
+}
+
+// A program that calls setlocale (as every Qt program does) must still read
+// and write "." as the decimal separator.
+TEST(NumberText, IgnoresTheCommaDecimalLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "de_DE.UTF-8 is not generated";
+    const double read = Val(u"12.75");
+    const double exponent = Val(u"-1.5e-1");
+    const QString written = ShortestText(12.75);
+    const QString single = ShortestText(0.5f);
+    const QString hash = FormatHashDotHash(3.25);
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(read, 12.75);
+    EXPECT_EQ(exponent, -0.15);
+    EXPECT_EQ(written, "12.75");
+    EXPECT_EQ(single, "0.5");
+    EXPECT_EQ(hash, "3.3");
 }
 
 TEST(ToInt16, RoundsHalfToEvenWithinRange) {
