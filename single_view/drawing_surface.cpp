@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 void DrawingSurface::Cls() {
@@ -25,6 +26,14 @@ QPointF DrawingSurface::ToPixels(QPointF p) const {
     const QSize size = PixelSize();
     return {(p.x() - left_) * size.width() / (right_ - left_),
             (p.y() - top_) * size.height() / (bottom_ - top_)};
+}
+
+QPointF DrawingSurface::FromPixels(QPointF p) const {
+    if (!scaled_ || right_ == left_ || bottom_ == top_)
+        return p;
+    const QSize size = PixelSize();
+    return {left_ + p.x() * (right_ - left_) / std::max(size.width(), 1),
+            top_ + p.y() * (bottom_ - top_) / std::max(size.height(), 1)};
 }
 
 void DrawingSurface::Line(double x1, double y1, double x2, double y2) {
@@ -64,8 +73,17 @@ ImageSurface::ImageSurface(QSize size, const QFont& font) : font_(font) {
 }
 
 void ImageSurface::Resize(QSize size) {
-    image_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    image_.fill(Qt::white);
+    size = size.expandedTo(QSize(1, 1));
+    if (size == image_.size())
+        return;
+    QImage resized(size, QImage::Format_RGB32);
+    resized.fill(Qt::white);
+    if (!image_.isNull()) {
+        QPainter painter(&resized);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(resized.rect(), image_);
+    }
+    image_ = resized;
 }
 
 QSizeF ImageSurface::TextPixelSize(const QString& text) const {

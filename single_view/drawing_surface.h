@@ -48,8 +48,9 @@ public:
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text) const;
 
-    // A point of the user scale in pixels of the surface.
+    // A point of the user scale in pixels of the surface, and back.
     QPointF ToPixels(QPointF point) const;
+    QPointF FromPixels(QPointF pixel) const;
 
 protected:
     virtual QSize PixelSize() const = 0;
@@ -72,7 +73,7 @@ private:
 class ImageSurface : public DrawingSurface {
 public:
     explicit ImageSurface(QSize size = QSize(1, 1), const QFont& font = QFont());
-    // A new blank image of that size; the drawing is lost.
+    // The image at another size, the drawing stretched to it until it is redrawn.
     void Resize(QSize size);
     const QImage& Image() const { return image_; }
     void SetFont(const QFont& font) { font_ = font; }

@@ -1,5 +1,6 @@
 #include "single_view/export_swing.h"
 
+#include "common/command_line.h"
 #include "common/failure.h"
 #include "common/number_text.h"
 #include "shell/settings_file.h"
@@ -8,21 +9,34 @@
 #include "single_view/kinematics.h"
 #include "single_view/swing_data.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QSaveFile>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace {
+
+const char* const kUsage = "usage: kinetra-export swing FILE.sdt [--key KEY] [--csv OUT.csv] "
+                           "[--graphs DIR [--fit]] [--summary] [--force]";
 
 void printLine(FILE* stream, const QString& text) {
     std::fputs((text + '\n').toLocal8Bit().constData(), stream);
 }
 
 int fail(const QString& text) {
-    printLine(stderr, text);
-    return 1;
+    printLine(stderr, "kinetra-export: " + text);
+    return ExitStatus::Failure;
+}
+
+int usageError(const QString& text) {
+    printLine(stderr, "kinetra-export swing: " + text);
+    printLine(stderr, kUsage);
+    return ExitStatus::Usage;
 }
 
 QString number(double value) {
@@ -34,19 +48,12 @@ const char* const kCsvHeader =
     "p2y_pos,p2y_vel,p2y_acc,p3x_pos,p3x_vel,p3x_acc,p3y_pos,p3y_vel,p3y_acc,dir_angle,"
     "dir_rate,dir_acc,rel_angle,rel_rate,rel_acc,travel,vel_change,acc_change";
 
-// The rows of the CSV file. A value the window could not compute (its graph
-// would show the error) is left empty; the error goes to the standard error.
+// The rows of the CSV file, for a swing whose graphs all draw.
 QByteArray csvOf(SwingTables swing) {
-    bool anglesDefined = true;
-    if (auto failure = untilFailure([&] { ComputeAngularAccelerations(swing); })) {
-        printLine(stderr, "Draw Graph Error: " + failure->Description());
-        anglesDefined = false;
-    }
-    std::optional<GraphValues> linear[3];
-    for (int kind = 0; kind < 3; ++kind) {
-        if (auto failure = untilFailure([&] { linear[kind] = LinearGraphValues(swing, kind); }))
-            printLine(stderr, "Draw Graph Error: " + failure->Description());
-    }
+    ComputeAngularAccelerations(swing);
+    GraphValues linear[3];
+    for (int kind = 0; kind < 3; ++kind)
+        linear[kind] = LinearGraphValues(swing, kind);
 
     QByteArray out = QByteArray(kCsvHeader) + '\n';
     const int M = swing.FrameCount;
@@ -59,30 +66,57 @@ QByteArray csvOf(SwingTables swing) {
                 row << number(swing.Swing(f, c, q));
         for (auto angle : {&SwingTables::DirectionAngle, &SwingTables::RelativeAngle})
             for (int column = 1; column <= 3; ++column)
-                row << (anglesDefined ? number((swing.*angle)[std::size_t(f)][std::size_t(column)])
-                                      : QString());
+                row << number((swing.*angle)[std::size_t(f)][std::size_t(column)]);
         for (const auto& values : linear)
-            row << (values && f <= swing.EndFrame ? number((*values)[std::size_t(f)]) : QString());
+            row << (f <= swing.EndFrame ? number(values[std::size_t(f)]) : QString());
         out += row.join(',').toUtf8() + '\n';
     }
     return out;
 }
 
-bool writeGraphs(SwingTables& swing, const QString& folder) {
-    if (!QDir().mkpath(folder))
-        return false;
+const char* const kGraphNames[2][3] = {
+    {"linear-displacement", "linear-velocity", "linear-acceleration"},
+    {"angular-displacement", "angular-velocity", "angular-acceleration"}};
+
+// Draws the six graphs as the window draws them; each failure is the window's
+// "Draw Graph Error" with the graph's name.
+std::vector<QImage> drawGraphs(SwingTables& swing, bool fit, QStringList& failures) {
+    std::vector<QImage> images;
     ImageSurface picture(QSize(960, 540));
-    const char* const names[2][3] = {
-        {"linear-displacement", "linear-velocity", "linear-acceleration"},
-        {"angular-displacement", "angular-velocity", "angular-acceleration"}};
     for (int mode = 0; mode < 2; ++mode)
         for (int kind = 0; kind < 3; ++kind) {
-            if (auto failure = untilFailure([&] { DrawGraph(picture, swing, mode == 0, kind); }))
-                printLine(stderr, QString("Draw Graph Error (%1): %2")
-                                      .arg(names[mode][kind], failure->Description()));
-            if (!picture.Image().save(QDir(folder).filePath(QString(names[mode][kind]) + ".png")))
-                return false;
+            if (auto failure =
+                    untilFailure([&] { DrawGraph(picture, swing, mode == 0, kind, fit); }))
+                failures << QString("Draw Graph Error (%1): %2")
+                                .arg(kGraphNames[mode][kind], failure->Description());
+            images.push_back(picture.Image());
         }
+    return images;
+}
+
+// Writes through a temporary file, so that a failure leaves no half-written file.
+bool writeFile(const QString& path, const QByteArray& data, QString& error) {
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit())
+        return true;
+    error = out.errorString();
+    return false;
+}
+
+bool writeGraphs(const std::vector<QImage>& images, const QString& folder, QString& error) {
+    if (!QDir().mkpath(folder)) {
+        error = "cannot make the folder";
+        return false;
+    }
+    for (int i = 0; i < 6; ++i) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        images[std::size_t(i)].save(&buffer, "PNG");
+        const QString name = QString(kGraphNames[i / 3][i % 3]) + ".png";
+        if (!writeFile(QDir(folder).filePath(name), png, error))
+            return false;
+    }
     return true;
 }
 
@@ -95,14 +129,18 @@ int ExportSwingCommand(const QStringList& args) {
 int ExportSwing(const QStringList& args, const QString& toolFolder) {
     QString file, csv, graphs;
     std::optional<QString> key;
-    bool summary = false;
+    bool summary = false, fit = false, force = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == "--summary") {
             summary = true;
+        } else if (a == "--fit") {
+            fit = true;
+        } else if (a == "--force") {
+            force = true;
         } else if (a == "--key" || a == "--csv" || a == "--graphs") {
             if (i + 1 >= args.size())
-                return fail(a + " needs a value");
+                return usageError(a + " needs a value");
             const QString value = args[++i];
             if (a == "--key")
                 key = value;
@@ -110,14 +148,20 @@ int ExportSwing(const QStringList& args, const QString& toolFolder) {
                 csv = value;
             else
                 graphs = value;
-        } else if (a.startsWith("--") || !file.isEmpty())
-            return fail("unknown argument: " + a);
-        else
+        } else if (a.startsWith("--") || !file.isEmpty()) {
+            return usageError("unknown argument: " + a);
+        } else {
             file = a;
+        }
     }
     if (file.isEmpty())
-        return fail("usage: kinetra-export swing FILE.sdt [--key KEY] [--csv OUT.csv] "
-                    "[--graphs DIR] [--summary]");
+        return usageError("no swing data file given");
+    if (fit && graphs.isEmpty())
+        return usageError("--fit goes with --graphs");
+    if (!csv.isEmpty() && !csv.endsWith(".csv", Qt::CaseInsensitive))
+        return usageError("the --csv file must end in .csv");
+    if (!csv.isEmpty() && SameFile(csv, file) && !force)
+        return usageError(csv + " is the swing data file itself (--force writes it anyway)");
 
     SwingTables swing;
     const QByteArray cipherKey = (key ? *key : ReadCipherKey(toolFolder)).toLatin1();
@@ -131,12 +175,18 @@ int ExportSwing(const QStringList& args, const QString& toolFolder) {
         printLine(stdout, "EndFrame=" + QString::number(swing.EndFrame));
         printLine(stdout, "FrameCount=" + QString::number(swing.FrameCount));
     }
-    if (!csv.isEmpty()) {
-        QSaveFile out(csv);
-        if (!out.open(QIODevice::WriteOnly) || out.write(csvOf(swing)) < 0 || !out.commit())
-            return fail("Cannot write " + csv + ": " + out.errorString());
+    // A swing on which the window shows a graph error exports nothing.
+    QStringList failures;
+    const std::vector<QImage> images = drawGraphs(swing, fit, failures);
+    if (!failures.isEmpty()) {
+        for (const QString& failure : failures)
+            fail(QFileInfo(file).fileName() + ": " + failure);
+        return ExitStatus::Failure;
     }
-    if (!graphs.isEmpty() && !writeGraphs(swing, graphs))
-        return fail("Cannot write the graphs into " + graphs);
-    return 0;
+    QString error;
+    if (!csv.isEmpty() && !writeFile(csv, csvOf(swing), error))
+        return fail("cannot write " + csv + ": " + error);
+    if (!graphs.isEmpty() && !writeGraphs(images, graphs, error))
+        return fail("cannot write the graphs into " + graphs + ": " + error);
+    return ExitStatus::Success;
 }

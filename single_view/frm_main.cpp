@@ -16,10 +16,16 @@
 #include "video/video_control_strip.h"
 #include "video/video_panel.h"
 
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
+#include <QToolTip>
 #include <memory>
 #include <utility>
 
@@ -55,6 +61,11 @@ template <typename F> void onClick(PictureControl* control, F handler) {
                              handler();
                      });
 }
+
+// Every kind of video the panel plays, in either case of the ending.
+const char* const kAllVideos = "All videos (*.mpg *.avi *.mp4 *.mov *.m4v *.mkv)|"
+                               "*.mpg;*.avi;*.mp4;*.mov;*.m4v;*.mkv;"
+                               "*.MPG;*.AVI;*.MP4;*.MOV;*.M4V;*.MKV";
 
 QRect twips(double left, double top, double width, double height) {
     return twipRect(left, top, width, height);
@@ -111,6 +122,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
         LblLine[i]->setAlignment(Qt::AlignCenter);
     }
     connect(MDPlayer, &VideoPanel::PositionChanged, this, &frmMain::MDPlayer_PositionChanged);
+    picLinear->installEventFilter(this);
 
     trapWithMessage(this, "Error", QMessageBox::Warning, [this] { opening(); });
 }
@@ -231,8 +243,16 @@ void frmMain::ImgForm_Click(int index) {
             throw ProgramError(ErrorNumber::InvalidProcedureCall, "The file dialog is missing");
         CommonDialog& dialog = *dialog_;
         dialog.CancelError = true;
-        dialog.InitDir = app().AppPath;
-        dialog.Filter = "Video files (*.mpg)|golfswing*.mpg|Video files (*.avi)|golfswing*.avi";
+        // Back in the folder of the last video, with its name; else the program folder.
+        const QFileInfo last(dialog.FileName);
+        if (!dialog.FileName.isEmpty() && last.isAbsolute() && last.dir().exists()) {
+            dialog.InitDir = last.absolutePath();
+        } else {
+            dialog.InitDir = app().AppPath;
+            dialog.FileName.clear();
+        }
+        dialog.Filter = QString(kAllVideos) +
+                        "|Video files (*.mpg)|golfswing*.mpg|Video files (*.avi)|golfswing*.avi";
         dialog.DialogTitle = "Open Golfswing Files";
         dialog.Flags = CommonDialog::FileMustExist + CommonDialog::HideReadOnly +
                        CommonDialog::LongNames + CommonDialog::PathMustExist;
@@ -242,8 +262,8 @@ void frmMain::ImgForm_Click(int index) {
         const QString video = dialog.FileName;
         const QString data = video.left(video.size() - 3) + "sdt";
         Swing.ClearSwingData();
-        LoadSwingData(data);
-        ShowGraph(0);
+        if (LoadSwingData(data))
+            ShowGraph(0);
         MDPlayer->LoadVideo(video);
         unsetCursor();
     });
@@ -252,15 +272,32 @@ void frmMain::ImgForm_Click(int index) {
         showMessage(this, "Error", failure->Description(), QMessageBox::Information);
 }
 
-void frmMain::LoadSwingData(const QString& path) {
+bool frmMain::LoadSwingData(const QString& path) {
     const auto failure = untilFailure([&] {
         ReadSwingFile(Swing, path, app().CipherKey.toLatin1());
         showGraphButtons(0);
     });
+    SwingLoaded = !failure;
     if (!failure)
-        return;
+        return true;
+    // Nothing of an earlier swing may stay on show beside this video.
+    Swing = SwingTables{};
+    clearGraph();
     SetDefaultPointer();
     showMessage(this, "Error", failure->Description(), QMessageBox::Critical);
+    return false;
+}
+
+void frmMain::clearGraph() {
+    plot_.reset();
+    picLinear->SetRedraw({});
+    picLinear->Surface().Cls();
+    picLinear->update();
+}
+
+void frmMain::drawGraph() {
+    plot_.reset();
+    plot_ = DrawGraph(picLinear->Surface(), Swing, LinearGraphs, graphKind_, FitScale);
 }
 
 void frmMain::showGraphButtons(int selected) {
@@ -269,13 +306,64 @@ void frmMain::showGraphButtons(int selected) {
 }
 
 void frmMain::ShowGraph(int kind) {
-    if (!VideoOpen)
+    if (!VideoOpen || !SwingLoaded)
         return;
+    graphKind_ = kind;
+    // The box redraws the graph at any new size, silently: its failure was shown once.
+    picLinear->SetRedraw([this] { drawGraph(); });
     trapWithMessage(this, "Draw Graph Error", QMessageBox::Information, [&] {
         showGraphButtons(kind);
-        DrawGraph(picLinear->Surface(), Swing, LinearGraphs, kind);
+        drawGraph();
     });
     picLinear->update();
+}
+
+void frmMain::SetFitScale(bool fit) {
+    FitScale = fit;
+    if (graphKind_ >= 0)
+        ShowGraph(graphKind_);
+}
+
+QString frmMain::GraphReadingAt(QPoint pixel) const {
+    if (!plot_)
+        return {};
+    const auto reading = ReadGraphAt(*plot_, picLinear->Surface().FromPixels(pixel).x());
+    if (!reading)
+        return {};
+    QStringList values;
+    for (std::size_t i = 0; i < reading->values.size(); ++i) {
+        const QString value = QString::number(reading->values[i], 'f', 1);
+        values << (plot_->curves.size() > 1 ? plot_->curves[i].name + " " + value : value);
+    }
+    return QString("Frame %1: %2 %3")
+        .arg(reading->frame)
+        .arg(values.join(", "), QString(plot_->scale.unit));
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != picLinear)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = GraphReadingAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, picLinear);
+        return true;
+    }
+    if (event->type() == QEvent::ContextMenu) {
+        const auto* menu = static_cast<QContextMenuEvent*>(event);
+        QMenu popup(picLinear);
+        QAction* fit = popup.addAction("Fit scale to data");
+        fit->setCheckable(true);
+        fit->setChecked(FitScale);
+        fit->setEnabled(plot_.has_value());
+        if (popup.exec(menu->globalPos()) == fit)
+            SetFitScale(!FitScale);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmMain::ImgGraphSub_Click(int index) {

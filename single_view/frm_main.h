@@ -1,9 +1,11 @@
 #pragma once
 
+#include "single_view/graph_panel.h"
 #include "single_view/swing_data.h"
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class CommonDialog;
 class ImageList;
@@ -40,6 +42,10 @@ public:
     bool VideoOpen = false;
     // True shows the linear graphs of P2, false the angular graphs.
     bool LinearGraphs = true;
+    // The graphs use a scale that holds all their values instead of the fixed one.
+    bool FitScale = false;
+    // The swing data of the open video was read; without it no graph is drawn.
+    bool SwingLoaded = false;
     SwingTables Swing;
 
     // Handlers.
@@ -51,17 +57,26 @@ public:
     void MDPlayer_PositionChanged(double oldPosition, double newPosition);
 
     // Reads a swing data file into Swing and runs the channel kinematics; a
-    // failure shows its own "Error" box.
-    void LoadSwingData(const QString& path);
+    // failure shows its own "Error" box, clears the graph and gives false.
+    bool LoadSwingData(const QString& path);
     // Draws graph kind 0, 1 or 2 in the current mode.
     void ShowGraph(int kind);
+    void SetFitScale(bool fit);
+    // "Frame N: value (unit)" for a pixel of the graph picture; empty beside the curves.
+    QString GraphReadingAt(QPoint pixel) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void opening();
     void showGraphButtons(int selected);
+    void drawGraph();
+    void clearGraph();
+
+    int graphKind_ = -1;
+    std::optional<GraphPlot> plot_;
 
     const ImageList* DImgListForm = nullptr;
     const ImageList* DImgListGraph[2] = {nullptr, nullptr};

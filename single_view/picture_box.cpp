@@ -1,5 +1,6 @@
 #include "single_view/picture_box.h"
 
+#include "common/failure.h"
 #include "common/twips.h"
 
 #include <QPainter>
@@ -21,6 +22,8 @@ void PictureBox::resizeEvent(QResizeEvent*) {
     labels.setPixelSize(std::clamp(height() / 36, 9, 14));
     surface_.SetFont(labels);
     surface_.Resize(size());
+    if (redraw_)
+        eachStep({redraw_});
 }
 
 ShapeControl::ShapeControl(const QColor& fill, const QColor& border, int borderWidth,

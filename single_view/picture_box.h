@@ -3,15 +3,19 @@
 #include "single_view/drawing_surface.h"
 
 #include <QWidget>
+#include <functional>
 
 // A picture box that keeps its drawing: everything drawn goes into a persistent
-// image, which the widget shows. Resizing the box gives it a new blank image.
+// image, which the widget shows. At a new size the box redraws its drawing
+// with the redraw it was given (a failing redraw keeps what it drew); without
+// one the old drawing is stretched to the new size.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget* parent = nullptr);
     ImageSurface& Surface() { return surface_; }
     const QImage& Image() const { return surface_.Image(); }
+    void SetRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -19,6 +23,7 @@ protected:
 
 private:
     ImageSurface surface_;
+    std::function<void()> redraw_;
 };
 
 // A rounded rectangle with a fill and a border, drawn behind the controls it frames.

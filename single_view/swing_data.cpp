@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <vector>
 
 void CheckFrame(int frame) {
@@ -151,6 +152,15 @@ void ReadSwingFile(SwingTables& tables, const QString& path, const QByteArray& k
                                                           QFileInfo(path).absoluteFilePath() +
                                                           ": " + file.errorString());
 
+    // Enciphered digits and separators stay below 128; videos and other binary
+    // files are full of higher bytes.
+    const QByteArray start = file.peek(4096);
+    const auto high = std::count_if(start.begin(), start.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 128; });
+    if (high * 10 > start.size())
+        throw ProgramError(ErrorNumber::InvalidFileFormat,
+                           "Invalid file format: " + name + " is not a swing data file");
+
     SwingFieldReader reader(file);
     QByteArray header[kHeaderFields];
     for (int i = 0; i < kHeaderFields; ++i)
@@ -195,6 +205,17 @@ void ReadSwingFile(SwingTables& tables, const QString& path, const QByteArray& k
     tables.ScaleReal = inPlace(headerPlace(1), [&] { return ToSingle(Val(headerText(1))); });
     tables.SwingTopFrame = inPlace(headerPlace(2), [&] { return ToInt16(Val(headerText(2))); });
     tables.EndFrame = inPlace(headerPlace(3), [&] { return ToInt16(Val(headerText(3))); });
+    // Deciphered with another key (or not a swing data file at all), none of the
+    // header's numbers reads as a number; one such field alone reads as 0.
+    bool anyNumber = false, anyText = false;
+    for (int i = 0; i < 4; ++i) {
+        anyNumber = anyNumber || StartsWithNumber(headerText(i));
+        anyText = anyText || !header[i].trimmed().isEmpty();
+    }
+    if (anyText && !anyNumber)
+        throw ProgramError(ErrorNumber::InvalidFileFormat,
+                           "Invalid file format: " + name +
+                               " is not a swing data file, or cannot be deciphered with the key");
 
     RawCoordinates raw{};
     for (tables.FrameCount = 1; tables.FrameCount <= records_read; ++tables.FrameCount) {

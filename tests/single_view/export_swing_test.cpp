@@ -1,9 +1,11 @@
+#include "kinetra_version.h"
 #include "single_view/export_swing.h"
 #include "single_view/swing_data.h"
 #include "swing_fixture.h"
 
 #include <QDir>
 #include <QImage>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,9 +100,106 @@ TEST(ExportSwing, BadFileGivesTheReadersDescription) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Overflow"), std::string::npos) << err;
     EXPECT_NE(err.find("golfswing1.sdt, header field 4"), std::string::npos) << err;
+}
 
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(ExportSwing({data, "--csv"}, dir.path()), 1);
-    EXPECT_EQ(ExportSwing({}, dir.path()), 1);
-    testing::internal::GetCapturedStderr();
+TEST(ExportSwing, RefusesWhatItCannotDo) {
+    QTemporaryDir dir;
+    const QString data = smallSwing().write(dir);
+    const QByteArray original = smallSwing().content();
+    // A video is full of bytes above 127, which enciphered digits never are.
+    QFile video(dir.filePath("golfswing1.mpg"));
+    video.open(QIODevice::WriteOnly);
+    QByteArray packets(5000, 'x');
+    for (qsizetype i = 0; i < packets.size(); i += 3)
+        packets[i] = char(0xba);
+    video.write(QByteArray("\0\0\x01\xba", 4) + packets);
+    video.close();
+    const struct {
+        QStringList arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{}, 2, "no swing data file"},
+        {{data, "--csv"}, 2, "--csv needs a value"},
+        {{data, "--bogus"}, 2, "unknown argument"},
+        {{data, "--fit"}, 2, "--fit goes with --graphs"},
+        {{data, "--csv", dir.filePath("out.sdt")}, 2, "must end in .csv"},
+        {{video.fileName(), "--key", "abc"}, 1, "golfswing1.mpg is not a swing data file"},
+        {{data, "--key", "zyxwv"}, 1, "cannot be deciphered with the key"},
+        {{data, "--key", "abc", "--csv", dir.filePath("no/such/folder/out.csv")},
+         1,
+         "cannot write"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ExportSwing(c.arguments, dir.path()), c.status) << c.says;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        if (c.status == 2)
+            EXPECT_NE(said.find("usage: kinetra-export swing"), std::string::npos) << said;
+    }
+    QFile kept(data);
+    kept.open(QIODevice::ReadOnly);
+    EXPECT_EQ(kept.readAll(), original);
+}
+
+// The shipped samples export byte for byte alike whatever the locale says of numbers.
+TEST(ExportSwing, OutputIsTheSameUnderACommaDecimalLocale) {
+    const QDir samples(QString(KINETRA_APPDIR) + "/samples");
+    const QStringList files = samples.entryList({"*.sdt"});
+    ASSERT_FALSE(files.isEmpty());
+    QTemporaryDir dir;
+    for (const QString& file : files) {
+        QByteArray printed[2], written[2];
+        const char* locales[2] = {"C", "de_DE.UTF-8"};
+        for (int i = 0; i < 2; ++i) {
+            QProcess tool;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("LANG", locales[i]);
+            env.insert("LC_ALL", locales[i]);
+            tool.setProcessEnvironment(env);
+            const QString csv = dir.filePath(QString("%1-%2.csv").arg(file).arg(i));
+            tool.start(QString(KINETRA_APPDIR) + "/kinetra-export",
+                       {"swing", samples.filePath(file), "--summary", "--csv", csv});
+            ASSERT_TRUE(tool.waitForFinished(60000));
+            EXPECT_EQ(tool.exitCode(), 0)
+                << file.toStdString() << tool.readAllStandardError().toStdString();
+            printed[i] = tool.readAllStandardOutput();
+            QFile out(csv);
+            out.open(QIODevice::ReadOnly);
+            written[i] = out.readAll();
+        }
+        EXPECT_TRUE(printed[0].contains("ScaleRaw=")) << file.toStdString();
+        EXPECT_GT(written[0].count('\n'), 10) << file.toStdString();
+        EXPECT_EQ(printed[0], printed[1]) << file.toStdString();
+        EXPECT_EQ(written[0], written[1]) << file.toStdString();
+    }
+}
+
+TEST(KinetraExport, FollowsTheCommandLineConventions) {
+    const struct {
+        QStringList arguments;
+        int status;
+        bool onStdout;
+        const char* says;
+    } cases[] = {
+        {{"--help"}, 0, true, "usage: kinetra-export frame"},
+        {{"-h"}, 0, true, "kinetra-export swing FILE.sdt"},
+        {{"swing", "--help"}, 0, true, "usage: kinetra-export"},
+        {{"--version"}, 0, true, "kinetra-export " KINETRA_VERSION_TEXT},
+        {{}, 2, false, "usage: kinetra-export"},
+        {{"paint"}, 2, false, "unknown command"},
+        {{"swing"}, 2, false, "usage: kinetra-export swing"},
+        {{"swing", "none.sdt"}, 1, false, "File not found"},
+    };
+    for (const auto& c : cases) {
+        QProcess tool;
+        tool.start(QString(KINETRA_APPDIR) + "/kinetra-export", c.arguments);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        const QString out = tool.readAllStandardOutput(), err = tool.readAllStandardError();
+        EXPECT_EQ(tool.exitCode(), c.status) << c.says;
+        EXPECT_TRUE((c.onStdout ? out : err).contains(c.says))
+            << c.says << out.toStdString() << err.toStdString();
+        EXPECT_FALSE((c.onStdout ? err : out).contains("kinetra-export")) << c.says;
+    }
 }

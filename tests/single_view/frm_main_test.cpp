@@ -6,7 +6,11 @@
 #include "shell/common_dialog.h"
 #include "shell/frm_dummy.h"
 #include "shell/whats_this.h"
+#include "single_view/export_swing.h"
 #include "single_view/frm_main.h"
+#include "single_view/graph_frame.h"
+#include "single_view/graph_panel.h"
+#include "single_view/kinematics.h"
 #include "single_view/picture_box.h"
 #include "swing_fixture.h"
 #include "video/video_control_strip.h"
@@ -162,8 +166,14 @@ TEST_F(FrmMainTest, CancelLeavesEverythingInert) {
     EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(w.VideoOpen);
     EXPECT_EQ(dialogSeen.DialogTitle, "Open Golfswing Files");
-    EXPECT_EQ(dialogSeen.Filter,
-              "Video files (*.mpg)|golfswing*.mpg|Video files (*.avi)|golfswing*.avi");
+    EXPECT_TRUE(dialogSeen.Filter.endsWith(
+        "|Video files (*.mpg)|golfswing*.mpg|Video files (*.avi)|golfswing*.avi"));
+    // Every kind of video the panel plays comes first, so a phone's MP4 shows at once.
+    const QStringList filters = dialogSeen.NameFilters();
+    ASSERT_EQ(filters.size(), 3);
+    EXPECT_TRUE(filters[0].startsWith("All videos (*.mpg *.avi *.mp4 *.mov *.m4v *.mkv)"));
+    EXPECT_TRUE(filters[0].contains("*.MP4"));
+    EXPECT_TRUE(dialogSeen.FileName.isEmpty());
     EXPECT_EQ(dialogSeen.Flags, 4096 + 4 + 2097152 + 2048);
     EXPECT_EQ(dialogSeen.InitDir, app().AppPath);
     EXPECT_TRUE(dialogSeen.CancelError);
@@ -280,8 +290,31 @@ TEST_F(FrmMainTest, ASecondVideoClearsTheFirstSwing) {
     EXPECT_EQ(w.Swing.RecordTime[20], 0);
 }
 
+TEST_F(FrmMainTest, TheDialogReopensBesideTheLastVideo) {
+    frmMain w;
+    const SwingFixture data = swing(12, 10);
+    QTemporaryDir elsewhere;
+    const QString video = elsewhere.filePath("phone.MP4");
+    ASSERT_TRUE(QFile::copy(prepare("golfswing1.mpg", &data), video));
+    open(w, video);
+    chosen.clear();
+    QTest::mouseClick(w.ImgForm[0], Qt::LeftButton);
+    EXPECT_EQ(dialogSeen.InitDir, elsewhere.path());
+    EXPECT_EQ(dialogSeen.FileName, video);
+
+    // The folder gone: the program folder again, with no name in it.
+    CommonDialog1().FileName = elsewhere.filePath("gone/phone.MP4");
+    QTest::mouseClick(w.ImgForm[0], Qt::LeftButton);
+    EXPECT_EQ(dialogSeen.InitDir, app().AppPath);
+    EXPECT_TRUE(dialogSeen.FileName.isEmpty());
+}
+
 TEST_F(FrmMainTest, FailuresShowTheirBoxesAndTheVideoStillLoads) {
     frmMain w;
+    // A swing shown first: nothing of it may stay beside the next video.
+    const SwingFixture first = swing(30, 28);
+    open(w, prepare("golfswing1.mpg", &first));
+    ASSERT_FALSE(blank(w.picLinear->Image()));
     open(w, prepare("golfswing4.mpg", nullptr));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Error");
@@ -289,7 +322,12 @@ TEST_F(FrmMainTest, FailuresShowTheirBoxesAndTheVideoStillLoads) {
     EXPECT_TRUE(messages[0].text.contains("golfswing4.sdt")) << messages[0].text.toStdString();
     EXPECT_TRUE(w.VideoOpen);
     EXPECT_TRUE(w.MDPlayer->HasVideo());
-    EXPECT_FALSE(blank(w.picLinear->Image())); // the frame of the flat graph
+    EXPECT_TRUE(blank(w.picLinear->Image()));
+    EXPECT_TRUE(w.GraphReadingAt(QPoint(w.picLinear->width() / 2, 10)).isEmpty());
+    // The graph buttons draw nothing while the video has no swing data.
+    QTest::mouseClick(w.ImgGraphSub[1], Qt::LeftButton);
+    EXPECT_TRUE(blank(w.picLinear->Image()));
+    EXPECT_EQ(messages.size(), 1u);
 
     // P1 and P3 coincide in record 3: the angular graph stops with its own box.
     SwingFixture coincident = swing(6, 5);
@@ -304,6 +342,113 @@ TEST_F(FrmMainTest, FailuresShowTheirBoxesAndTheVideoStillLoads) {
     EXPECT_EQ(messages[0].icon, QMessageBox::Information);
     EXPECT_TRUE(messages[0].text.contains("record 3")) << messages[0].text.toStdString();
     EXPECT_FALSE(w.LinearGraphs);
+}
+
+// Where the graph's scale puts frame n's value, the curve's colour lies within
+// a pixel; the axis runs down the column of x = 0.
+void expectGraphAtItsScale(frmMain& w, int frames) {
+    ImageSurface& surface = w.picLinear->Surface();
+    const QImage& image = w.picLinear->Image();
+    ASSERT_EQ(image.size(), w.picLinear->size());
+    const GraphValues D = LinearGraphValues(w.Swing, 0);
+    auto near = [&](QPointF at, const QColor& colour) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint p = at.toPoint() + QPoint(dx, dy);
+                if (image.rect().contains(p) && image.pixelColor(p) == colour)
+                    return true;
+            }
+        return false;
+    };
+    for (int n = 3; n < frames; n += 4)
+        EXPECT_TRUE(near(surface.ToPixels({10.0 * (n + 1), D[std::size_t(n)]}), Palette::LightBlue))
+            << "frame " << n << " at " << image.width() << "x" << image.height();
+    const QPointF axis = surface.ToPixels({0, surface.ScaleTop() / 2});
+    EXPECT_TRUE(near(axis, Palette::Black)) << image.width() << "x" << image.height();
+}
+
+TEST_F(FrmMainTest, GraphsStayWhereTheirScalePutsThemAtAnySize) {
+    frmMain w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const SwingFixture data = swing(40, 38);
+    open(w, prepare("golfswing1.mpg", &data));
+    ASSERT_TRUE(messages.empty());
+    expectGraphAtItsScale(w, 38);
+    const QSize size = w.picLinear->size();
+    for (const QSize other : {size * 2 / 3, QSize(size.width() * 3 / 2, size.height()), size}) {
+        w.picLinear->resize(other);
+        expectGraphAtItsScale(w, 38);
+    }
+}
+
+TEST_F(FrmMainTest, PeaksBeyondTheScaleAreMarkedReadAndFitted) {
+    frmMain w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // P2 jumps far in record 20: the acceleration leaves the fixed scale.
+    SwingFixture data = swing(40, 38);
+    data.records[19][4] = "90000";
+    open(w, prepare("golfswing1.mpg", &data));
+    QTest::mouseClick(w.ImgGraphSub[2], Qt::LeftButton);
+    ASSERT_TRUE(messages.empty());
+    const GraphValues D = LinearGraphValues(w.Swing, 2);
+    const double peak = *std::max_element(D.begin() + 1, D.begin() + 39);
+    ASSERT_GT(peak, GraphScaleOf(true, 2).top);
+
+    // The value under the pointer, in the graph's unit, "." whatever the locale.
+    const int frame = int(std::max_element(D.begin() + 1, D.begin() + 39) - D.begin());
+    const QPointF at = w.picLinear->Surface().ToPixels({10.0 * (frame + 1), 0});
+    EXPECT_EQ(w.GraphReadingAt(at.toPoint()),
+              QString("Frame %1: %2 (m/sec*sec)").arg(frame).arg(peak, 0, 'f', 1));
+    EXPECT_TRUE(w.GraphReadingAt(QPoint(1, 1)).isEmpty()); // left of frame 1
+
+    w.SetFitScale(true);
+    EXPECT_GT(w.picLinear->Surface().ScaleTop(), peak);
+    EXPECT_EQ(w.GraphReadingAt(at.toPoint()).isEmpty(), false);
+    w.SetFitScale(false);
+    EXPECT_EQ(w.picLinear->Surface().ScaleTop(), GraphScaleOf(true, 2).top);
+}
+
+// The export says what the window says about the same file, and fails with it.
+TEST_F(FrmMainTest, TheExportFailsWhereTheWindowShowsAnError) {
+    SwingFixture pastData = swing(20, 200);
+    SwingFixture coincident = swing(6, 5);
+    coincident.records[2][6] = "100";
+    coincident.records[2][7] = "100";
+    SwingFixture overflow = swing(6, 5);
+    overflow.header[3] = "40000";
+    const struct {
+        const char* name;
+        const SwingFixture* fixture;
+    } cases[] = {{"past the data", &pastData},
+                 {"coincident points", &coincident},
+                 {"overflow", &overflow},
+                 {"missing", nullptr}};
+    for (const auto& c : cases) {
+        frmMain w;
+        messages.clear();
+        open(w, prepare("golfswing6.mpg", c.fixture));
+        for (int mode = 0; mode < 2; ++mode) {
+            for (PictureControl* sub : w.ImgGraphSub)
+                QTest::mouseClick(sub, Qt::LeftButton);
+            QTest::mouseClick(w.ImgGraphMain, Qt::LeftButton);
+        }
+        ASSERT_FALSE(messages.empty()) << c.name;
+
+        const QString graphs = folder->filePath("graphs");
+        QDir(graphs).removeRecursively();
+        testing::internal::CaptureStderr();
+        const int status = ExportSwing({folder->filePath("golfswing6.sdt"), "--key", "q",
+                                        "--graphs", graphs, "--csv", graphs + ".csv"},
+                                       folder->path());
+        const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+        EXPECT_EQ(status, 1) << c.name;
+        for (const ShownMessage& m : messages)
+            EXPECT_TRUE(said.contains(m.text)) << c.name << ": " << said.toStdString();
+        EXPECT_FALSE(QDir(graphs).exists()) << c.name;
+        EXPECT_FALSE(QFile::exists(graphs + ".csv")) << c.name;
+    }
 }
 
 } // namespace

@@ -201,3 +201,64 @@ TEST(DrawGraph, FailuresStopTheDrawingWhereItIs) {
     EXPECT_TRUE(linesOf(s, Palette::LightBlue).empty());
     EXPECT_TRUE(s.FindText("(m/sec*sec)"));
 }
+
+TEST(DrawGraph, CurvesLeavingThePictureAreMarkedAtTheEdge) {
+    // P2 runs away in records 4 to 6 and comes back: from frame 4 on, the travel
+    // lies above the displacement scale.
+    SwingTables t = straightSwing(10, 9);
+    for (int n = 4; n <= 6; ++n)
+        t.Swing(n, 3, 1) = 3000.0 * (n - 3);
+    RecordingSurface s;
+    const GraphPlot plot = DrawGraph(s, t, true, Displacement);
+    const double top = GraphScaleOf(true, Displacement).top;
+    std::vector<Line> atTop;
+    for (const Line& l : linesOf(s, Palette::LightBlue))
+        if (l.to.y() == top || l.from.y() == top)
+            atTop.push_back(l);
+    int above = 0;
+    for (std::size_t i = 0; i < plot.curves[0].values.size(); ++i)
+        above += plot.curves[0].values[i] > top && (i == 0 || plot.curves[0].values[i - 1] <= top);
+    ASSERT_EQ(above, 1);
+    ASSERT_EQ(atTop.size(), 2u); // the two sides of one arrow, tip on the edge
+    EXPECT_EQ(atTop[0].to, atTop[1].from);
+
+    // Fitted, the same curve stays inside and no arrow is drawn.
+    RecordingSurface fitted;
+    const GraphPlot fit = DrawGraph(fitted, t, true, Displacement, true);
+    EXPECT_GT(fit.scale.top * 0.8,
+              *std::max_element(fit.curves[0].values.begin(), fit.curves[0].values.end()));
+    EXPECT_EQ(fitted.ScaleTop(), fit.scale.top);
+    EXPECT_EQ(linesOf(fitted, Palette::LightBlue).size(), 8u); // the curve alone
+}
+
+TEST(FittedScale, HoldsEveryValueAtRoundNumbers) {
+    const GraphScale fixed{750, -90, "(m/sec*sec)"};
+    const struct {
+        std::vector<double> values;
+        double top, bottom;
+    } cases[] = {
+        {{0, 943, 100}, 1500, -180}, // the sample swing's peak
+        {{0, 20, -3}, 25, -4.4},     // small values: a smaller scale
+        {{-2000, 10}, 500, -2125},   // deep below: the bottom goes further
+        {{1, 2}, 5, -0.6},           // never below a top of 5
+    };
+    for (const auto& c : cases) {
+        const GraphScale s = FittedScale(fixed, {{"P2", Qt::blue, c.values}});
+        EXPECT_DOUBLE_EQ(s.top, c.top) << c.values[1];
+        EXPECT_DOUBLE_EQ(s.bottom, c.bottom) << c.values[1];
+        EXPECT_STREQ(s.unit, fixed.unit);
+    }
+    const GraphScale none = FittedScale(fixed, {{"P2", Qt::blue, {}}});
+    EXPECT_EQ(none.top, 750);
+}
+
+TEST(ReadGraphAt, GivesTheFrameAndEachCurvesValue) {
+    GraphPlot plot{{400, -66, "(Deg)"},
+                   {{"Shoulder", Qt::green, {1, 2, 3}}, {"Wrist", Qt::red, {4, 5, 6}}}};
+    const auto at = ReadGraphAt(plot, 10 * (2 + 1) + 3); // frame 2, a little right of it
+    ASSERT_TRUE(at);
+    EXPECT_EQ(at->frame, 2);
+    EXPECT_EQ(at->values, (std::vector<double>{2, 5}));
+    EXPECT_FALSE(ReadGraphAt(plot, 0));
+    EXPECT_FALSE(ReadGraphAt(plot, 10 * (4 + 1)));
+}

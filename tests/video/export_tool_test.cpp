@@ -27,18 +27,20 @@ TEST(ExportFrame, RefusesBadRequestsWithAReason) {
     const QString out = dir.filePath("frame.png");
     struct Case {
         QStringList arguments;
+        int status;
         const char* says;
     };
     const Case cases[] = {
-        {{video, "10", out}, "outside"},
-        {{video, "x", out}, "not a frame number"},
-        {{dir.filePath("none.mpg"), "0", out}, "not found"},
-        {{video, "0"}, "usage"},
-        {{video, "0", dir.filePath("no/such/folder/frame.png")}, "cannot write"},
+        {{video, "10", out}, 1, "outside"},
+        {{video, "x", out}, 2, "not a frame number"},
+        {{dir.filePath("none.mpg"), "0", out}, 1, "not found"},
+        {{video, "0"}, 2, "usage"},
+        {{video, "0", dir.filePath("frame.jpg")}, 2, "does not end in .png"},
+        {{video, "0", dir.filePath("no/such/folder/frame.png")}, 1, "cannot write"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
-        EXPECT_EQ(ExportFrameCommand(c.arguments), 1) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(ExportFrameCommand(c.arguments), c.status) << c.arguments.join(' ').toStdString();
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
     }
