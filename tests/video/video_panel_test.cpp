@@ -5,13 +5,22 @@
 #include "common/twips.h"
 #include "video/video_control_strip.h"
 #include "video/video_panel.h"
+#include "window_input.h"
 
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -195,6 +204,214 @@ TEST(VideoPanel, KeepsTheAspectInsideBlackBarsWithTheMarkerAround) {
     EXPECT_EQ(shot.pixelColor(36, 50), QColor(255, 0, 0));
     EXPECT_EQ(shot.pixelColor(164, 50), QColor(255, 0, 0));
     EXPECT_EQ(shot.pixelColor(100, 1), QColor(255, 0, 0));
+}
+
+// Holds a panel's index at its first step until released; after ten seconds it
+// lets go by itself, so that a panel that never gets there fails, not hangs.
+// Made before the panel, it outlives the panel's worker.
+class IndexGate {
+public:
+    void attach(VideoPanel& panel) {
+        panel.SetIndexObserver([this](qint64, qint64) {
+            std::unique_lock lock(mutex_);
+            ++steps_;
+            if (!wake_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; }))
+                released_ = true;
+        });
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        wake_.notify_all();
+    }
+    bool reached() {
+        std::lock_guard lock(mutex_);
+        return steps_ > 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    int steps_ = 0;
+    bool released_ = false;
+};
+
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject* target, QEvent::Type type) : type_(type) {
+        target->installEventFilter(this);
+    }
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_)
+            ++count_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int count_ = 0;
+};
+
+bool busyPointerShown() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+TEST(VideoPanelIndex, EachLoadGivesTheExactCountAtOnceAndFailuresLeaveThePanelEmpty) {
+    QFile garbage(clipDir().filePath("garbage.avi"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(3000, '\x47'));
+    garbage.close();
+    struct Case {
+        QString path;
+        int frames; // 0: cannot be opened
+    };
+    const Case cases[] = {{clip(30), 30},
+                          {clipDir().filePath("missing.mpg"), 0},
+                          {clip(5), 5},
+                          {garbage.fileName(), 0},
+                          {clip(30), 30}};
+    VideoPanel panel;
+    QSignalSpy changes(&panel, &VideoPanel::PositionChanged);
+    for (const Case& c : cases) {
+        // A position change of the video replaced next is not reported.
+        if (panel.HasVideo())
+            panel.SetPosition(panel.Duration() - 1);
+        panel.LoadVideo(c.path);
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_FALSE(QGuiApplication::overrideCursor());
+        if (!c.frames) {
+            expectNoVideo(panel);
+            continue;
+        }
+        ASSERT_TRUE(panel.HasVideo());
+        EXPECT_EQ(panel.Duration(), c.frames);
+        EXPECT_EQ(panel.Position(), 0);
+    }
+    ASSERT_TRUE(waitFor([&] { return panel.ShownFrame() == 0; }));
+    EXPECT_EQ(clips::frameNumber(panel.ShownPicture()), 0);
+    QTest::qWait(20);
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST(VideoPanelIndex, PaintsAndRunsTimersWhileIndexingButHoldsInputUntilLoadVideoReturns) {
+    IndexGate gate;
+    VideoPanel panel;
+    gate.attach(panel);
+    panel.resize(160, 120);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EventCounter paints(&panel, QEvent::Paint);
+    QSignalSpy down(&panel, &VideoPanel::PointerDown);
+
+    struct Seen {
+        int ticks = 0;
+        int paintsAtFirstTick = -1;
+        int paints = 0;
+        int downs = -1;
+        bool busy = false;
+        bool video = true;
+        int secondLoad = 0;
+    } seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!gate.reached())
+            return;
+        if (++seen.ticks == 1) {
+            seen.busy = busyPointerShown();
+            seen.video = panel.HasVideo();
+            seen.secondLoad = failureOf([&] { panel.LoadVideo(clip(5)); });
+            window_input::queueClick(&panel, QPoint(20, 30));
+            seen.paintsAtFirstTick = paints.count();
+            panel.update();
+        }
+        seen.paints = paints.count() - seen.paintsAtFirstTick;
+        if (seen.ticks >= 5 && seen.paints > 0) {
+            seen.downs = down.count();
+            timer.stop();
+            gate.release();
+        }
+    });
+    timer.start(10);
+    panel.LoadVideo(clip(30));
+
+    EXPECT_GE(seen.ticks, 5);
+    EXPECT_GT(seen.paints, 0);
+    EXPECT_EQ(seen.downs, 0);
+    EXPECT_TRUE(seen.busy);
+    EXPECT_FALSE(seen.video);
+    EXPECT_EQ(seen.secondLoad, ErrorNumber::GeneralFailure);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+    ASSERT_EQ(panel.Duration(), 30);
+    EXPECT_EQ(panel.Position(), 0);
+    EXPECT_EQ(down.count(), 0);
+    ASSERT_TRUE(waitFor([&] { return down.count() == 1; }));
+    EXPECT_DOUBLE_EQ(down[0][2].toDouble(), pixelsToTwipsX(20));
+}
+
+TEST(VideoPanelIndex, ShowsHowFarItHasReadOnlyWhenItTakesOverTwoSeconds) {
+    IndexGate gate;
+    VideoPanel panel;
+    gate.attach(panel);
+    const auto shownDialogs = [&] {
+        int shown = 0;
+        for (const QProgressDialog* dialog : panel.findChildren<QProgressDialog*>())
+            shown += dialog->isVisible();
+        return shown;
+    };
+    int early = -1, late = -1;
+    QTimer::singleShot(1500, [&] { early = shownDialogs(); });
+    QTimer::singleShot(2500, [&] {
+        late = shownDialogs();
+        gate.release();
+    });
+    panel.LoadVideo(clip(30));
+    EXPECT_EQ(early, 0);
+    EXPECT_EQ(late, 1);
+    EXPECT_TRUE(panel.findChildren<QProgressDialog*>().isEmpty());
+    EXPECT_EQ(panel.Duration(), 30);
+}
+
+TEST(VideoPanelIndex, DeletingThePanelWhileItIndexesGivesTheIndexUp) {
+    // Each step of the index waits a little: reading the file through would
+    // take many more steps than the panel's deletion lets happen.
+    std::atomic<int> steps{0};
+    auto* panel = new VideoPanel;
+    panel->SetIndexObserver([&](qint64, qint64) {
+        ++steps;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    const QPointer<VideoPanel> watch(panel);
+    int stepsAtDeletion = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (steps < 3)
+            return;
+        poll.stop();
+        stepsAtDeletion = steps;
+        delete panel;
+    });
+    poll.start(1);
+    panel->LoadVideo(clip(30));
+    ASSERT_TRUE(watch.isNull());
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+    EXPECT_LE(steps, stepsAtDeletion + 2);
+}
+
+TEST(VideoPanelIndex, DeletingThePanelRightAfterLoadVideoIsSafe) {
+    for (bool autoStart : {false, true}) {
+        auto panel = std::make_unique<VideoPanel>();
+        panel->SetAutoStart(autoStart);
+        panel->LoadVideo(clip(30));
+        EXPECT_EQ(panel->Duration(), 30);
+        panel.reset(); // the first picture, or playback, is on its way
+        QTest::qWait(30);
+    }
 }
 
 // The strip in a small test window, with plain pictures in place of the store's.

@@ -3,10 +3,13 @@
 #include "video/video_source.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTransform>
 #include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -295,3 +298,30 @@ TEST(VideoSource, ATruncatedFileKeepsTheFramesItHas) {
 }
 
 } // namespace
+
+TEST(VideoSource, ReportsHowFarTheIndexHasReadAndGivesUpWhenTold) {
+    const QString path = clipFor(mpeg1());
+    const qint64 fileSize = QFileInfo(path).size();
+    std::vector<std::int64_t> reads;
+    const VideoSource source(path, VideoSource::kDefaultCacheBudget,
+                             [&](std::int64_t read, std::int64_t size) {
+                                 EXPECT_EQ(size, fileSize);
+                                 reads.push_back(read);
+                                 return true;
+                             });
+    EXPECT_EQ(source.FrameCount(), kFrames);
+    ASSERT_GE(reads.size(), std::size_t(kFrames)); // one report for each packet at least
+    EXPECT_TRUE(std::is_sorted(reads.begin(), reads.end()));
+    EXPECT_GT(reads.back(), fileSize / 2);
+    EXPECT_LE(reads.back(), fileSize);
+
+    int calls = 0;
+    try {
+        VideoSource given(path, VideoSource::kDefaultCacheBudget,
+                          [&](std::int64_t, std::int64_t) { return ++calls < 3; });
+        ADD_FAILURE() << "the opening was not given up";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.Number(), ErrorNumber::GeneralFailure);
+    }
+    EXPECT_EQ(calls, 3);
+}
