@@ -345,13 +345,8 @@ void VideoPanel::LoadVideo(const QString& path) {
         return;
     opening_ = nullptr;
     delete opening.progress.data();
-    if (!opening.done) {
-        // The application quits: its event loops end and this index is not needed.
+    if (!opening.done) // the application quits, which ends every event loop
         worker_->giveUpOpening();
-        ++generation_;
-        worker_->setSource(nullptr, generation_);
-        return;
-    }
     source_ = std::move(opening.source);
     worker_->setSource(source_, generation_);
     if (!source_)

@@ -365,8 +365,8 @@ TEST(VideoPanelIndex, ShowsHowFarItHasReadOnlyWhenItTakesOverTwoSeconds) {
         return shown;
     };
     int early = -1, late = -1;
-    QTimer::singleShot(1500, [&] { early = shownDialogs(); });
-    QTimer::singleShot(2500, [&] {
+    QTimer::singleShot(1500, &panel, [&] { early = shownDialogs(); });
+    QTimer::singleShot(2500, &panel, [&] {
         late = shownDialogs();
         gate.release();
     });
@@ -401,6 +401,27 @@ TEST(VideoPanelIndex, DeletingThePanelWhileItIndexesGivesTheIndexUp) {
     ASSERT_TRUE(watch.isNull());
     EXPECT_FALSE(QGuiApplication::overrideCursor());
     EXPECT_LE(steps, stepsAtDeletion + 2);
+}
+
+TEST(VideoPanelIndex, QuittingTheApplicationWhileItIndexesLeavesThePanelEmpty) {
+    IndexGate gate;
+    VideoPanel panel;
+    gate.attach(panel);
+    QTimer::singleShot(0, &panel, [&] {
+        QCoreApplication::exit(0); // a window system's close of the last window does this
+        gate.release();
+    });
+    panel.LoadVideo(clip(30));
+    // The application's own loop would end now; this one clears the quit for the next tests.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    expectNoVideo(panel);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+    QTest::qWait(50); // the index given up reports nothing
+    EXPECT_FALSE(panel.HasVideo());
+    panel.LoadVideo(clip(30));
+    EXPECT_EQ(panel.Duration(), 30);
 }
 
 TEST(VideoPanelIndex, DeletingThePanelRightAfterLoadVideoIsSafe) {
