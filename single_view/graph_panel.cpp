@@ -77,8 +77,8 @@ std::vector<GraphCurve> curvesOf(SwingTables& swing, bool linearGraphs, int kind
 // A small arrow at the top or the bottom edge where a curve leaves the picture,
 // one for each stretch of frames beyond it.
 void markLeavingCurves(DrawingSurface& picture, const GraphPlot& plot) {
-    const double h = 0.8 * picture.TextHeight("X");
-    const double w = 0.6 * picture.TextWidth("X");
+    const double h = 1.2 * picture.TextHeight("X");
+    const double w = 0.8 * picture.TextWidth("X");
     for (const GraphCurve& curve : plot.curves) {
         int previous = 0;
         for (std::size_t i = 0; i < curve.values.size(); ++i) {
@@ -90,7 +90,11 @@ void markLeavingCurves(DrawingSurface& picture, const GraphPlot& plot) {
                 const double base = tip - side * h;
                 picture.Line(x - w, base, x, tip, curve.colour);
                 picture.Line(x, tip, x + w, base, curve.colour);
-                picture.Line(x - w, base, x + w, base, curve.colour);
+                // Filled, so that it reads at a glance.
+                for (int k = 0; k < 6; ++k) {
+                    const double y = base + (tip - base) * k / 6.0, half = w * (1 - k / 6.0);
+                    picture.Line(x - half, y, x + half, y, curve.colour);
+                }
             }
             previous = side;
         }
