@@ -4,18 +4,7 @@
 #include <QPointF>
 #include <QWidget>
 #include <QWindow>
-
-// Qt's window system entry point, as QtGui exports it. Its header comes only
-// with Qt's private headers, which the project does not install; this is the
-// part of the class used here, declared as Qt 6.4 declares it.
-class Q_GUI_EXPORT QWindowSystemInterface {
-public:
-    struct AsynchronousDelivery {};
-    template <typename Delivery>
-    static bool handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
-                                 Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
-                                 Qt::KeyboardModifiers mods, Qt::MouseEventSource source);
-};
+#include <qpa/qwindowsysteminterface.h>
 
 namespace window_input {
 
