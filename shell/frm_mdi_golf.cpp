@@ -114,7 +114,7 @@ void frmMDIGolf::load() {
     const QSizeF screen = screenSizeTwips();
     app().UnitX = float(screen.width() / 20);
     app().UnitY = float(screen.height() / 20);
-    SetBusyPointer();
+    const BusyPointer busy;
     app().CipherKey = ReadCipherKey(app().AppPath);
     WriteAppDir(app().AppPath);
 
@@ -183,26 +183,21 @@ QMdiSubWindow* frmMDIGolf::openView(QPointer<QMdiSubWindow>& slot, QWidget* (*cr
 
 void frmMDIGolf::mnuSingleView_Click() {
     untilFailure([this] {
-        SetBusyPointer();
+        const BusyPointer busy;
         openView(singleView_, &createView<frmMain>);
-        SetDefaultPointer();
     });
 }
 
 void frmMDIGolf::mnuMultipleView_Click() {
     untilFailure([this] {
-        SetBusyPointer();
+        const BusyPointer busy;
         openView(multipleView_, &createView<frmDualVideo>);
-        SetDefaultPointer();
     });
 }
 
 void frmMDIGolf::mnuModelView_Click() {
-    eachStep({
-        [] { SetBusyPointer(); },
-        [this] { openView(modelView_, &createView<frmModel>); },
-        [] { SetDefaultPointer(); },
-    });
+    const BusyPointer busy;
+    eachStep({[this] { openView(modelView_, &createView<frmModel>); }});
 }
 
 void frmMDIGolf::mnuMemoPad_Click() {

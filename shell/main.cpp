@@ -9,15 +9,16 @@
 #include <QApplication>
 #include <QScreen>
 #include <memory>
+#include <optional>
 
 namespace {
-// A failure while starting is shown as "number description" under "Error";
-// the program then ends.
-bool startStep(const std::function<void()>& step) {
+// A failure while starting is shown as "number description" under "Error",
+// over the ordinary pointer; the program then ends.
+bool startStep(std::optional<BusyPointer>& busy, const std::function<void()>& step) {
     const auto failure = untilFailure(step);
     if (!failure)
         return true;
-    SetDefaultPointer();
+    busy.reset();
     showMessage(nullptr, "Error", NumberAndDescription(*failure), QMessageBox::Critical);
     return false;
 }
@@ -30,20 +31,20 @@ int main(int argc, char** argv) {
     // Only "Exit Motionix" or closing the main window ends the program.
     application.setQuitOnLastWindowClosed(false);
 
+    // Busy from the start, through the intro, until the main window shows.
+    std::optional<BusyPointer> starting(std::in_place);
     std::unique_ptr<frmStart> start;
     std::unique_ptr<frmMDIGolf> main;
-    if (!startStep([&] {
-            SetBusyPointer();
+    if (!startStep(starting, [&] {
             app().AppPath = QCoreApplication::applicationDirPath();
             start = std::make_unique<frmStart>();
         }))
         return 1;
 
     QObject::connect(start.get(), &frmStart::IntroEnded, [&] {
-        const bool started = startStep([&] {
+        const bool started = startStep(starting, [&] {
             frmDummy::Load();
             start.release()->deleteLater();
-            SetBusyPointer();
             main = std::make_unique<frmMDIGolf>();
             if (const frmDummy* store = frmDummy::Instance())
                 QApplication::setWindowIcon(store->ImgLogo.Pixmap(1, QSize(64, 64)));
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
             if (const QScreen* screen = QGuiApplication::primaryScreen())
                 main->setGeometry(screen->availableGeometry());
             main->showMaximized();
-            SetDefaultPointer();
+            starting.reset();
         });
         if (!started)
             QApplication::exit(1);
