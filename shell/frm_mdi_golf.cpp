@@ -9,14 +9,15 @@
 #include "shell/frm_dummy.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_welcome.h"
+#include "shell/help_viewer.h"
 #include "shell/screen_pointer.h"
 #include "shell/settings_file.h"
 #include "single_view/frm_main.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -209,11 +210,16 @@ void frmMDIGolf::mnuExit_Click() {
 }
 
 void frmMDIGolf::closeEvent(QCloseEvent* event) {
-    eachStep({
-        [] { frmDummy::Unload(); },
-        [] { QApplication::exit(0); },
-    });
+    // The views and the About box still show the store's pictures; it goes in
+    // EndProgram, after them.
     event->accept();
+    emit Closed();
+}
+
+void EndProgram(std::unique_ptr<frmMDIGolf> main) {
+    delete HelpViewer::instance();
+    main.reset();
+    frmDummy::Unload();
 }
 
 QList<QMdiSubWindow*> frmMDIGolf::arrangedWindows() const {

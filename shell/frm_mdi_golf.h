@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <memory>
 
 class QAction;
 class QMdiArea;
@@ -56,6 +57,10 @@ public:
     void mnuGolfBiomechanics_Click();
     void mnuAbout_Click();
 
+signals:
+    // By File > Exit or as a window: the program is to end.
+    void Closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -74,6 +79,11 @@ private:
     QPointer<frmSplash> splash_;
     QList<QAction*> windowListActions_;
 };
+
+// Ends the program's windows in the reverse order of their making: the help
+// viewer, the main window with its views and About box, and last the picture
+// store whose pictures they show. Program values stay until the program ends.
+void EndProgram(std::unique_ptr<frmMDIGolf> main);
 
 // Puts the notes file's path (in the program folder) on the clipboard, then
 // starts Notara from the program folder without waiting for it. Throws

@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
             frmDummy::Load();
             start.release()->deleteLater();
             main = std::make_unique<frmMDIGolf>();
+            QObject::connect(main.get(), &frmMDIGolf::Closed, &application,
+                             [] { QApplication::exit(0); });
             if (const frmDummy* store = frmDummy::Instance())
                 QApplication::setWindowIcon(store->ImgLogo.Pixmap(1, QSize(64, 64)));
             // Fills the screen even where no window manager maximises windows; set
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
             QApplication::exit(1);
     });
     const int result = application.exec();
-    main.reset();
-    frmDummy::Unload();
+    // However the program ends, its windows go before the pictures they show.
+    EndProgram(std::move(main));
     return result;
 }

@@ -10,6 +10,7 @@
 #include "shell/frm_splash.h"
 #include "shell/frm_start.h"
 #include "shell/frm_welcome.h"
+#include "shell/help_viewer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -162,6 +163,45 @@ TEST_F(ShellWindowsTest, EachViewOpensOnceAndAfreshAfterClosing) {
     // Welcome plus one window per view.
     EXPECT_EQ(window.MDIArea->subWindowList().size(), 4);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// The views and the About box show the picture store's pictures for as long as
+// they live; the About box even stays on screen after the main window closes.
+TEST_F(ShellWindowsTest, TheProgramsEndTakesItsWindowsDownBeforeThePictureStore) {
+    qputenv("XDG_CACHE_HOME", (folder.path() + "/cache").toUtf8());
+    auto window = std::make_unique<frmMDIGolf>();
+    window->show();
+    window->mnuSingleView_Click();
+    window->mnuMultipleView_Click();
+    window->mnuModelView_Click();
+    window->mnuAbout_Click();
+    OpenHelpFile(KINETRA_APPDIR "/kinetra help.hlp");
+    const QList<QObject*> windows = {window->SingleView(),   window->MultipleView(),
+                                     window->ModelView(),    window->Splash(),
+                                     HelpViewer::instance(), window.get()};
+    ASSERT_FALSE(windows.contains(nullptr));
+    QStringList gone;
+    QStringList goneAfterTheStore;
+    for (QObject* w : windows) {
+        QObject::connect(w, &QObject::destroyed, [&, name = QString(w->metaObject()->className())] {
+            gone << name;
+            if (!frmDummy::Instance())
+                goneAfterTheStore << name;
+        });
+    }
+
+    QSignalSpy closed(window.get(), &frmMDIGolf::Closed);
+    window->close();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(gone.isEmpty());
+    EXPECT_TRUE(window->Splash()->isVisible());
+    ASSERT_NE(frmDummy::Instance(), nullptr);
+
+    EndProgram(std::move(window));
+    EXPECT_EQ(gone.size(), windows.size()) << gone.join(' ').toStdString();
+    EXPECT_TRUE(goneAfterTheStore.isEmpty()) << goneAfterTheStore.join(' ').toStdString();
+    EXPECT_EQ(frmDummy::Instance(), nullptr);
+    EXPECT_EQ(HelpViewer::instance(), nullptr);
 }
 
 TEST_F(ShellWindowsTest, WindowListBringsBackTheWelcomeWindow) {

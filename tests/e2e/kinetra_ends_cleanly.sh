@@ -1,0 +1,95 @@
+#!/bin/sh
+# Kinetra ends without a sanitizer report however it is ended. With the three
+# views, the help viewer and the About box open, it is ended once by File >
+# Exit and once by closing the main window as a window manager would; each run
+# must end with status 0 and nothing from AddressSanitizer or UBSan on stderr.
+# Usage: kinetra_ends_cleanly.sh <program folder> <close_window program>
+set -u
+if [ -z "${KINETRA_E2E_XVFB:-}" ]; then
+    KINETRA_E2E_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
+fi
+appdir=$1
+closer=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=xcb
+# The help viewer indexes its files in the user's cache.
+export XDG_CACHE_HOME="$work/cache"
+# Leaks at exit belong to the platform libraries; anything else ends the run.
+export ASAN_OPTIONS=detect_leaks=0:halt_on_error=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+pid=
+fail() {
+    echo "$1" >&2
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null
+    [ ! -s "$work/stderr" ] || cat "$work/stderr" >&2
+    exit 1
+}
+# Prints the first window whose name matches. A search gives up when a window
+# goes away while it looks, as the intro's does when the main window comes, so
+# it is asked again until it answers.
+wait_for() {
+    i=0
+    while :; do
+        found=$(xdotool search --name "$1" 2>/dev/null | head -1)
+        if [ -n "$found" ]; then
+            echo "$found"
+            return 0
+        fi
+        i=$((i + 1))
+        [ $i -lt 300 ] || return 1
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.2
+    done
+}
+# The menu bar takes Alt only while the main window has the keyboard; a click
+# on the middle of the bar, where no menu and no view's buttons are, gives it that.
+menu_key() {
+    xdotool windowfocus --sync "$main" 2>/dev/null
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 8)) click 1
+    sleep 0.3
+    xdotool key alt
+    sleep 0.3
+    xdotool key "$@"
+    sleep 1
+}
+# Alt then Down opens File at its first entry; Right moves on to the next menu.
+open_everything() {
+    menu_key Down Return
+    menu_key Down Down Return
+    menu_key Down Down Down Return
+    menu_key Right Right Down Return
+    wait_for "Kinetra Help" >/dev/null || fail "Help > Motionix help showed no help viewer"
+    menu_key Right Right Down Down Down Return
+    wait_for "^About Motionix\$" >/dev/null || fail "Help > About showed no About box"
+}
+
+for way in exit close; do
+    "$appdir/Kinetra" 2>"$work/stderr" &
+    pid=$!
+    main=$(wait_for "^Motionix\$") || fail "Kinetra did not reach its main window"
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    sleep 0.5
+    open_everything
+    kill -0 "$pid" 2>/dev/null || fail "Kinetra ended while its windows were opened"
+    case $way in
+    exit) menu_key Down Down Down Down Down Return ;;
+    close) "$closer" "$main" || fail "the close request could not be sent" ;;
+    esac
+    i=0
+    while kill -0 "$pid" 2>/dev/null; do
+        i=$((i + 1))
+        [ $i -lt 150 ] || fail "Kinetra did not end after $way"
+        sleep 0.2
+    done
+    wait "$pid"
+    status=$?
+    pid=
+    if grep -q "ERROR: AddressSanitizer\|runtime error" "$work/stderr"; then
+        fail "Kinetra ended by $way with a sanitizer report"
+    fi
+    [ $status -eq 0 ] || fail "Kinetra ended by $way with status $status"
+    echo "ended by $way: clean"
+done
+exit 0
