@@ -284,6 +284,12 @@ void HelpViewer::load(const QString& helpFile) {
     });
 
     connect(contents, &QHelpContentWidget::linkActivated, this, &HelpViewer::showPage);
+    // A click opens a topic too; the arrow keys only move the mark, so stepping
+    // through the list does not load each page passed.
+    connect(contents, &QHelpContentWidget::clicked, this, [this, engine](const QModelIndex& at) {
+        if (const QHelpContentItem* item = engine->contentModel()->contentItemAt(at))
+            showPage(item->url());
+    });
     connect(index, &QHelpIndexWidget::documentActivated, this,
             [this](const QHelpLink& link) { showPage(link.url); });
     connect(index, &QHelpIndexWidget::documentsActivated, this,

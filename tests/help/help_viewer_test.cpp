@@ -4,6 +4,8 @@
 #include "shell/whats_this.h"
 
 #include <QFile>
+#include <QHelpContentModel>
+#include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpEngineCore>
 #include <QHelpIndexModel>
@@ -99,6 +101,38 @@ TEST_F(HelpViewerTest, EveryTopicNumberOpensItsPage) {
         EXPECT_EQ(HelpViewer::instance()->pageTitle(), QString::fromUtf8(title));
     }
     EXPECT_EQ(errorNumber([] { OpenHelpTopic(kGuide, 9999); }), ErrorNumber::InvalidProcedureCall);
+}
+
+// A click on a topic in the contents opens it. The arrow keys only move the mark,
+// so that stepping through the list does not load every page on the way; Enter
+// opens the marked topic.
+TEST_F(HelpViewerTest, AClickOnATopicInTheContentsOpensIt) {
+    OpenHelpFile(kGuide);
+    HelpViewer* viewer = HelpViewer::instance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    auto* contents = qobject_cast<QHelpContentWidget*>(viewer->tabs()->widget(0));
+    ASSERT_NE(contents, nullptr);
+    auto* model = qobject_cast<QHelpContentModel*>(contents->model());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [model] { return !model->isCreatingContents() && model->rowCount() > 0; }, 10000));
+    const QModelIndex book = model->index(0, 0);
+    ASSERT_GE(model->rowCount(book), 2);
+    const QModelIndex first = model->index(0, 0, book);
+    const QModelIndex second = model->index(1, 0, book);
+    const QUrl home = viewer->currentPage();
+    ASSERT_NE(model->contentItemAt(first)->url(), home);
+
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},
+                      contents->visualRect(first).center());
+    EXPECT_EQ(viewer->currentPage(), model->contentItemAt(first)->url());
+    EXPECT_EQ(contents->currentIndex(), first);
+
+    contents->setFocus();
+    QTest::keyClick(contents, Qt::Key_Down);
+    EXPECT_EQ(contents->currentIndex(), second);
+    EXPECT_EQ(viewer->currentPage(), model->contentItemAt(first)->url());
+    QTest::keyClick(contents, Qt::Key_Return);
+    EXPECT_EQ(viewer->currentPage(), model->contentItemAt(second)->url());
 }
 
 TEST_F(HelpViewerTest, MissingOrForeignFileThrowsAndLeavesTheViewerAlone) {
