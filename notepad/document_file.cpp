@@ -2,6 +2,7 @@
 
 #include "common/program_error.h"
 #include "notepad/code_page.h"
+#include "notepad/html_reader.h"
 #include "notepad/rtf_reader.h"
 #include "notepad/rtf_writer.h"
 
@@ -29,6 +30,20 @@ QString decodeText(const QByteArray& content) {
     if (text.startsWith(QChar(QChar::ByteOrderMark)))
         text.remove(0, 1);
     return text;
+}
+
+// Text has no NUL bytes and few other control characters; pictures, videos and
+// programs have plenty of both.
+bool holdsBinaryData(const QByteArray& content) {
+    qsizetype controls = 0;
+    for (const char c : content) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0)
+            return true;
+        if (byte < 0x20 && (byte < '\t' || byte > '\r') && byte != 0x1A && byte != 0x1B)
+            ++controls;
+    }
+    return controls * 10 > content.size();
 }
 
 // The document's pictures live under names only this program knows; HTML carries
@@ -65,20 +80,27 @@ QString htmlWithInlinePictures(const QTextDocument& document) {
 
 } // namespace
 
-DocumentFormat FormatOfPath(const QString& path) {
+std::optional<DocumentFormat> FormatOfEnding(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"rtf")
+        return DocumentFormat::Rtf;
     if (suffix == u"txt")
         return DocumentFormat::Text;
     if (suffix == u"htm" || suffix == u"html")
         return DocumentFormat::Html;
-    return DocumentFormat::Rtf;
+    return std::nullopt;
 }
 
-void DecodeDocument(const QByteArray& content, DocumentFormat hint, QTextDocument& document) {
+DocumentFormat FormatOfPath(const QString& path) {
+    return FormatOfEnding(path).value_or(DocumentFormat::Rtf);
+}
+
+void DecodeDocument(const QByteArray& content, DocumentFormat hint, QTextDocument& document,
+                    const QString& folder) {
     if (LooksLikeRtf(content))
         ReadRtf(content, document);
     else if (hint == DocumentFormat::Html)
-        document.setHtml(decodeText(content));
+        ReadHtml(decodeText(content), folder, document);
     else
         document.setPlainText(decodeText(content));
 }
@@ -122,7 +144,21 @@ QByteArray ReadDocumentFile(const QString& path) {
 }
 
 void LoadDocumentFile(const QString& path, QTextDocument& document) {
-    DecodeDocument(ReadDocumentFile(path), FormatOfPath(path), document);
+    const QByteArray content = ReadDocumentFile(path);
+    const bool rtf = LooksLikeRtf(content);
+    if (!rtf && holdsBinaryData(content))
+        throw ProgramError(
+            ErrorNumber::InvalidFileFormat,
+            QStringLiteral("%1 is not a text document: it holds binary data").arg(path));
+    if (!rtf && FormatOfEnding(path) == DocumentFormat::Rtf)
+        throw ProgramError(
+            ErrorNumber::InvalidFileFormat,
+            QStringLiteral("%1 is not rich text: it does not begin with {\\rtf").arg(path));
+    try {
+        DecodeDocument(content, FormatOfPath(path), document, QFileInfo(path).absolutePath());
+    } catch (const ProgramError& error) {
+        throw ProgramError(error.Number(), QStringLiteral("%1: %2").arg(path, error.Description()));
+    }
 }
 
 void SaveDocumentFile(const QString& path, const QTextDocument& document, DocumentFormat format) {

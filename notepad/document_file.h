@@ -2,19 +2,26 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 class QTextDocument;
 
 enum class DocumentFormat { Rtf, Text, Html };
 
-// The format a file name's ending asks for: ".txt" plain text, ".htm"/".html" HTML,
-// anything else rich text.
+// The format a file name's ending names: ".rtf" rich text, ".txt" plain text,
+// ".htm"/".html" HTML; none for any other ending.
+std::optional<DocumentFormat> FormatOfEnding(const QString& path);
+
+// The format a file name's ending asks for, rich text for an ending of no format.
 DocumentFormat FormatOfPath(const QString& path);
 
 // Fills the document from file content. Rich text is recognised by its content, so
-// a rich-text file with any name opens as such; HTML is taken when the hint says so;
+// a rich-text file with any name opens as such; HTML is taken when the hint says so,
+// its pictures read from data: URLs and from files, relative ones in folder;
 // everything else is plain text (UTF-8, or code page 1252 when it is not UTF-8).
-void DecodeDocument(const QByteArray& content, DocumentFormat hint, QTextDocument& document);
+// Throws ProgramError for HTML too complex to read; the document is then unchanged.
+void DecodeDocument(const QByteArray& content, DocumentFormat hint, QTextDocument& document,
+                    const QString& folder = {});
 QByteArray EncodeDocument(const QTextDocument& document, DocumentFormat format);
 
 // The file's content. Throws ProgramError naming the file and the reason when it
@@ -22,7 +29,8 @@ QByteArray EncodeDocument(const QTextDocument& document, DocumentFormat format);
 QByteArray ReadDocumentFile(const QString& path);
 
 // Replaces the document's content with the file's. Throws ProgramError naming the
-// file and the reason when it cannot be read; the document is then unchanged.
+// file and the reason when it cannot be read, when it holds binary data, or when it is
+// named .rtf but is not rich text; the document is then unchanged.
 void LoadDocumentFile(const QString& path, QTextDocument& document);
 
 // Writes the document through a temporary file, so that a failure leaves any
