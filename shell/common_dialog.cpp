@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace {
 std::function<QString(const CommonDialog&)>& openHook() {
@@ -39,6 +40,8 @@ void CommonDialog::ShowOpen(QWidget* parent) {
         QFileDialog dialog(parent, DialogTitle.isEmpty() ? QStringLiteral("Open") : DialogTitle,
                            folder);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        // The program's own dialog everywhere, so that what follows holds on every desktop.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         // The descriptions name their choices the way the user should read them.
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setFileMode((Flags & FileMustExist) ? QFileDialog::ExistingFile
@@ -49,8 +52,14 @@ void CommonDialog::ShowOpen(QWidget* parent) {
             if (FilterIndex >= 1 && FilterIndex <= filters.size())
                 dialog.selectNameFilter(filters[FilterIndex - 1]);
         }
-        if (!FileName.isEmpty())
-            dialog.selectFile(QFileInfo(FileName).fileName());
+        // The last name only where it lies, selected, so that typing replaces it.
+        const QFileInfo last(FileName);
+        if (!FileName.isEmpty() && last.exists() &&
+            QFileInfo(last.absolutePath()) == QFileInfo(folder)) {
+            dialog.selectFile(last.fileName());
+            if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
+                name->selectAll();
+        }
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
             chosen = dialog.selectedFiles().constFirst();
             const qsizetype index = filters.indexOf(dialog.selectedNameFilter());

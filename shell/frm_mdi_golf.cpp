@@ -22,7 +22,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScrollArea>
 #include <QStyle>
+#include <cmath>
 
 namespace {
 template <typename View> QWidget* createView() {
@@ -168,15 +170,37 @@ QMdiSubWindow* frmMDIGolf::ModelView() const {
     return openOnly(modelView_);
 }
 
+namespace {
+// A view lays its controls out for the whole screen. In a smaller window it
+// scrolls, so that every control stays reachable; in a larger one it grows.
+QScrollArea* scrolled(QWidget* view) {
+    QRect extent;
+    for (const QWidget* control : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        extent |= control->geometry();
+    if (extent.isValid())
+        view->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setBackgroundRole(QPalette::Window);
+    area->setPalette(view->palette());
+    area->setWindowTitle(view->windowTitle());
+    area->setWidget(view);
+    return area;
+}
+} // namespace
+
 QMdiSubWindow* frmMDIGolf::openView(QPointer<QMdiSubWindow>& slot, QWidget* (*create)()) {
     if (QMdiSubWindow* open = openOnly(slot)) {
         open->show();
         MDIArea->setActiveSubWindow(open);
         return open;
     }
-    QWidget* view = create();
-    slot = MDIArea->addSubWindow(view);
+    slot = MDIArea->addSubWindow(scrolled(create()));
     slot->setAttribute(Qt::WA_DeleteOnClose);
+    // Restored, the view keeps a size that can be worked with.
+    const QSize area = MDIArea->viewport()->size();
+    slot->resize(area * std::sqrt(2.0 / 3.0));
     slot->showMaximized();
     MDIArea->setActiveSubWindow(slot);
     return slot;

@@ -114,5 +114,3 @@ BusyPointer::BusyPointer() : id_(pointers().push(QCursor(Qt::WaitCursor))) {}
 BusyPointer::~BusyPointer() {
     pointers().pop(id_);
 }
-
-void SetDefaultPointer() {}

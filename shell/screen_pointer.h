@@ -17,6 +17,3 @@ private:
     int id_;
 };
 
-// Kept for callers written when one call ended every busy pointer. A busy
-// pointer now ends with its BusyPointer, so this leaves the pointer alone.
-void SetDefaultPointer();

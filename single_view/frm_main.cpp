@@ -9,7 +9,6 @@
 #include "shell/app_context.h"
 #include "shell/common_dialog.h"
 #include "shell/frm_dummy.h"
-#include "shell/screen_pointer.h"
 #include "shell/whats_this.h"
 #include "single_view/graph_panel.h"
 #include "single_view/picture_box.h"
@@ -283,7 +282,6 @@ bool frmMain::LoadSwingData(const QString& path) {
     // Nothing of an earlier swing may stay on show beside this video.
     Swing = SwingTables{};
     clearGraph();
-    SetDefaultPointer();
     showMessage(this, "Error", failure->Description(), QMessageBox::Critical);
     return false;
 }

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,6 +203,48 @@ TEST_F(ShellWindowsTest, TheProgramsEndTakesItsWindowsDownBeforeThePictureStore)
     EXPECT_TRUE(goneAfterTheStore.isEmpty()) << goneAfterTheStore.join(' ').toStdString();
     EXPECT_EQ(frmDummy::Instance(), nullptr);
     EXPECT_EQ(HelpViewer::instance(), nullptr);
+}
+
+// Restored or made small, a view keeps a usable size and scrolls to every control.
+TEST_F(ShellWindowsTest, ViewsRestoreToAUsableSizeAndScrollWhenSmall) {
+    frmMDIGolf window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    using View = QMdiSubWindow* (frmMDIGolf::*)() const;
+    const struct {
+        void (frmMDIGolf::*open)();
+        View current;
+    } views[] = {{&frmMDIGolf::mnuSingleView_Click, &frmMDIGolf::SingleView},
+                 {&frmMDIGolf::mnuMultipleView_Click, &frmMDIGolf::MultipleView},
+                 {&frmMDIGolf::mnuModelView_Click, &frmMDIGolf::ModelView}};
+    const QSize area = window.MDIArea->viewport()->size();
+    for (const auto& view : views) {
+        (window.*view.open)();
+        QMdiSubWindow* child = (window.*view.current)();
+        ASSERT_TRUE(child);
+        EXPECT_TRUE(child->isMaximized());
+        auto* scroll = qobject_cast<QScrollArea*>(child->widget());
+        ASSERT_TRUE(scroll);
+        EXPECT_FALSE(scroll->windowTitle().isEmpty());
+        child->showNormal();
+        QCoreApplication::processEvents();
+        const double share =
+            double(child->width()) * child->height() / (area.width() * area.height());
+        EXPECT_GT(share, 0.5);
+        EXPECT_LT(share, 0.8);
+        // Every control of the view can be scrolled into sight.
+        QWidget* content = scroll->widget();
+        for (QWidget* control : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control->isHidden())
+                continue;
+            scroll->ensureWidgetVisible(control, 0, 0);
+            const QRect shown(content->mapFrom(scroll->viewport(), QPoint(0, 0)),
+                              scroll->viewport()->size());
+            EXPECT_TRUE(shown.intersects(control->geometry()))
+                << control->metaObject()->className();
+        }
+        child->showMaximized();
+    }
 }
 
 TEST_F(ShellWindowsTest, WindowListBringsBackTheWelcomeWindow) {
