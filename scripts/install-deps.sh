@@ -8,7 +8,7 @@ packages=(
     build-essential cmake pkg-config git
     qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
     qt6-documentation-tools qt6-qpa-plugins libqt6svg6 libqt6help6
-    libgl-dev libglx-dev libopengl-dev
+    libgl-dev libglx-dev libopengl-dev libx11-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick
