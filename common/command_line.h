@@ -11,5 +11,6 @@ inline constexpr int Failure = 1;
 inline constexpr int Usage = 2;
 } // namespace ExitStatus
 
-// Whether two paths name the one file, through links and other spellings too.
+// Whether two paths name the one file, through links and other spellings too;
+// a file that does not exist yet only by the same absolute path.
 bool SameFile(const QString& first, const QString& second);

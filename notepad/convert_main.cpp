@@ -1,3 +1,4 @@
+#include "common/command_line.h"
 #include "common/failure.h"
 #include "kinetra_version.h"
 #include "notepad/document_file.h"
@@ -8,8 +9,6 @@
 #include <QStringList>
 #include <QTextDocument>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -36,20 +35,13 @@ constexpr char kUsage[] =
 
 int refuse(const QString& message) {
     std::fprintf(stderr, "notara-convert: %s\n", qPrintable(message));
-    return 2;
+    return ExitStatus::Usage;
 }
 
 int usageError(const QString& message) {
     refuse(message);
     std::fputs(kUsage, stderr);
-    return 2;
-}
-
-// Another name, a symbolic link or a hard link can all lead to the same file.
-bool sameFile(const QString& first, const QString& second) {
-    std::error_code error;
-    return std::filesystem::equivalent(QFile::encodeName(first).toStdString(),
-                                       QFile::encodeName(second).toStdString(), error);
+    return ExitStatus::Usage;
 }
 
 } // namespace
@@ -63,11 +55,11 @@ int main(int argc, char** argv) {
     const QStringList options = endOfOptions < 0 ? arguments : arguments.first(endOfOptions);
     if (options.contains(u"-h") || options.contains(u"--help")) {
         std::fputs(kUsage, stdout);
-        return 0;
+        return ExitStatus::Success;
     }
     if (options.contains(u"--version")) {
         std::printf("notara-convert %s\n", KINETRA_VERSION_TEXT);
-        return 0;
+        return ExitStatus::Success;
     }
     QStringList files;
     bool force = false;
@@ -97,7 +89,7 @@ int main(int argc, char** argv) {
             QStringLiteral("cannot write %1: %2; OUT must end in .rtf, .txt, .html or .htm")
                 .arg(out, reason));
     }
-    if (!force && sameFile(in, out))
+    if (!force && SameFile(in, out))
         return refuse(
             QStringLiteral("%1 is the input file itself; give --force to replace it").arg(out));
 
@@ -112,7 +104,7 @@ int main(int argc, char** argv) {
     });
     if (failure) {
         std::fprintf(stderr, "notara-convert: %s\n", qPrintable(failure->Description()));
-        return 1;
+        return ExitStatus::Failure;
     }
-    return 0;
+    return ExitStatus::Success;
 }

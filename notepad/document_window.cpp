@@ -4,6 +4,7 @@
 #include "common/twips.h"
 #include "notepad/document_file.h"
 
+#include <QFileInfo>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -34,7 +35,8 @@ bool frmDocument::HasFile() const {
 void frmDocument::LoadFile(const QString& path) {
     const QByteArray content = ReadDocumentFile(path);
     QTextDocument* document = rtfText_->document();
-    DecodeDocument(content, FormatOfPath(path), *document);
+    // Pictures of an HTML page are found beside it.
+    DecodeDocument(content, FormatOfPath(path), *document, QFileInfo(path).absolutePath());
     document->setModified(false);
     rtfText_->moveCursor(QTextCursor::Start);
 }

@@ -105,7 +105,8 @@ TEST(NotaraConvertTool, FollowsTheCommandLineConventions) {
          "not found",
          "none.rtf"},
         {{in, dir.filePath("no/such/out.txt")}, 1, Says::Failure, "No such file", "out.txt"},
-        {{in, dir.filePath("kept.txt/out.txt")}, 1, Says::Failure, "Not a directory", "out.txt"},
+        // The system says why in the user's language; only our own words are fixed.
+        {{in, dir.filePath("kept.txt/out.txt")}, 1, Says::Failure, "Cannot save", "out.txt"},
     };
     // Permissions bind everyone but the superuser.
     if (geteuid() != 0)

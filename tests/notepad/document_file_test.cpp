@@ -106,7 +106,7 @@ TEST(NotaraConvert, ConvertsAndReportsFailures) {
     EXPECT_TRUE(readFile(dir.filePath("back.rtf")).contains("caf\\u233?"));
 
     for (const QStringList& arguments :
-         {QStringList{dir.filePath("none.rtf"), dir.filePath("x.txt")}, QStringList{"one"},
+         {QStringList{dir.filePath("none.rtf"), dir.filePath("x.txt")},
           QStringList{dir.filePath("in.rtf"), dir.filePath("no/such/folder/x.rtf")}}) {
         convert.start(program, arguments);
         ASSERT_TRUE(convert.waitForFinished(20000));
