@@ -3,6 +3,7 @@
 #include "common/failure.h"
 #include "common/twips.h"
 #include "notepad/document_file.h"
+#include "notepad/rtf_reader.h"
 
 #include <QFileInfo>
 #include <QTextDocument>
@@ -32,12 +33,20 @@ bool frmDocument::HasFile() const {
     return Caption().left(8) != kNoFile;
 }
 
+bool frmDocument::ChangedOnDisk() const {
+    return HasFile() && stamp_.ChangedOnDisk(Caption());
+}
+
 void frmDocument::LoadFile(const QString& path) {
     const QByteArray content = ReadDocumentFile(path);
     QTextDocument* document = rtfText_->document();
     // Pictures of an HTML page are found beside it.
     DecodeDocument(content, FormatOfPath(path), *document, QFileInfo(path).absolutePath());
+    // Reading a file is no edit: Undo must never take the document back to empty.
+    document->clearUndoRedoStacks();
     document->setModified(false);
+    readFromRichText_ = LooksLikeRtf(content);
+    stamp_ = DiskStamp::Of(path);
     rtfText_->moveCursor(QTextCursor::Start);
 }
 
@@ -45,6 +54,8 @@ void frmDocument::SaveFile(const QString& path) {
     // Documents are always saved as rich text, whatever the file is named.
     SaveDocumentFile(path, *rtfText_->document(), DocumentFormat::Rtf);
     rtfText_->document()->setModified(false);
+    readFromRichText_ = true;
+    stamp_ = DiskStamp::Of(path);
 }
 
 void frmDocument::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notepad/disk_stamp.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -22,9 +24,16 @@ public:
     // Replaces the content with the file's; throws ProgramError, leaving the
     // content as it was, when the file cannot be read.
     void LoadFile(const QString& path);
-    // Writes the content to the file; throws ProgramError, leaving the content,
-    // the caption and any existing file as they were, when it cannot be written.
+    // Writes the content to the file as rich text; throws ProgramError, leaving
+    // the content, the caption and any existing file as they were, when it cannot
+    // be written.
     void SaveFile(const QString& path);
+
+    // The document's file held rich text (or was written by it), so a save may
+    // replace it; plain text, CSV or HTML must be saved under another name.
+    bool ReadFromRichText() const { return readFromRichText_; }
+    // Someone else changed the document's file since it was read or saved here.
+    bool ChangedOnDisk() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -33,4 +42,6 @@ private:
     void Form_Resize();
 
     QTextEdit* rtfText_;
+    bool readFromRichText_ = false;
+    DiskStamp stamp_;
 };

@@ -1,5 +1,6 @@
 #include "notepad/main_form.h"
 
+#include "common/command_line.h"
 #include "common/dialog_filter.h"
 #include "common/failure.h"
 #include "common/message_box.h"
@@ -7,7 +8,9 @@
 #include "notepad/document_window.h"
 #include "notepad/menu_pictures.h"
 #include "notepad/module3.h"
+#include "notepad/open_rules.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -96,7 +99,8 @@ void fMainform::SetQuestionHook(QuestionHook hook) {
     questionHook() = std::move(hook);
 }
 
-fMainform::fMainform(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiArea(this)) {
+fMainform::fMainform(const QString& file, QWidget* parent)
+    : QMainWindow(parent), mdiArea_(new QMdiArea(this)) {
     setObjectName(QStringLiteral("fMainform"));
     setWindowTitle(QStringLiteral("Kinetra Notepad"));
     mdiArea_->setBackground(QApplication::palette().brush(QPalette::Dark));
@@ -119,9 +123,12 @@ fMainform::fMainform(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiAr
     sbStatusBar_->addWidget(new QLabel(QStringLiteral("Status"), sbStatusBar_), 1);
     setStatusBar(sbStatusBar_);
 
-    // Load steps, in their order: placement, the clipboard document, the font boxes.
+    // Load steps, in their order: placement, the first document, the font boxes.
     ReadPlacement();
-    OpenClipboardDocument();
+    if (file.isEmpty())
+        OpenClipboardDocument();
+    else
+        OpenFile(file);
     FillFontBoxes();
 }
 
@@ -360,25 +367,59 @@ QMdiSubWindow* fMainform::AddDocumentWindow(frmDocument* document) {
 }
 
 void fMainform::OpenClipboardDocument() {
+    const ClipboardFile named = ClipboardNotesFile(QGuiApplication::clipboard()->text());
+    if (!named.path.isEmpty() && BringToFront(named.path))
+        return;
     auto* document = new frmDocument;
     QMdiSubWindow* window = AddDocumentWindow(document);
-    const QString text = QGuiApplication::clipboard()->text().trimmed();
-    eachStep({[&] {
-        const QFileInfo info(text);
-        if (text.isEmpty())
-            return;
-        if (info.isFile()) {
-            document->LoadFile(text);
-            document->SetCaption(text);
-        } else if (!info.exists() && info.isAbsolute() &&
-                   info.suffix().compare(u"rtf", Qt::CaseInsensitive) == 0 &&
-                   info.absoluteDir().exists()) {
-            // The notes file before its first save: the first Save creates it.
-            document->SetCaption(text);
-        }
-    }});
+    QString why = named.why;
+    if (!named.path.isEmpty()) {
+        if (auto failure = untilFailure([&] {
+                document->LoadFile(named.path);
+                document->SetCaption(named.path);
+            }))
+            why = failure->Description();
+    }
+    ShowStatus(why);
     window->showMaximized();
     mdiArea_->setActiveSubWindow(window);
+}
+
+void fMainform::OpenFile(const QString& path) {
+    if (BringToFront(path))
+        return;
+    auto* document = new frmDocument;
+    QMdiSubWindow* window = AddDocumentWindow(document);
+    trapWithMessage(this, QString(), QMessageBox::Information, [&] {
+        document->LoadFile(path);
+        document->SetCaption(QFileInfo(path).absoluteFilePath());
+    });
+    window->showMaximized();
+    mdiArea_->setActiveSubWindow(window);
+    activateWindow();
+    raise();
+}
+
+bool fMainform::BringToFront(const QString& path) {
+    for (frmDocument* document : Documents()) {
+        if (document->HasFile() && SameFile(document->Caption(), path)) {
+            QMdiSubWindow* window = qobject_cast<QMdiSubWindow*>(document->parentWidget());
+            mdiArea_->setActiveSubWindow(window);
+            if (window && window->isMinimized())
+                window->showMaximized();
+            activateWindow();
+            raise();
+            return true;
+        }
+    }
+    return false;
+}
+
+void fMainform::ShowStatus(const QString& text) {
+    if (text.isEmpty())
+        sbStatusBar_->clearMessage();
+    else
+        sbStatusBar_->showMessage(text);
 }
 
 frmDocument* fMainform::ActiveDocument() const {
@@ -395,19 +436,26 @@ QList<frmDocument*> fMainform::Documents() const {
     return documents;
 }
 
-QString fMainform::ShowFileDialog(bool save, const QString& title) {
+QString fMainform::ShowFileDialog(bool save, const QString& title, const QString& proposed) {
+    const QString startName = proposed.isEmpty() ? dialogFileName_ : proposed;
+    const QStringList filters = DialogNameFilters(kFileFilter);
+    QString chosenFilter = filters.value(0);
     QString path;
     if (fileDialogHook()) {
-        path = fileDialogHook()(title, kFileFilter, dialogFileName_);
+        path = fileDialogHook()(title, kFileFilter, startName, chosenFilter);
     } else {
-        const QString filter = DialogNameFilters(kFileFilter).join(QStringLiteral(";;"));
         // The descriptions already name their patterns.
         const auto options = QFileDialog::HideNameFilterDetails;
-        path = save ? QFileDialog::getSaveFileName(this, title, dialogFileName_, filter, nullptr,
+        const QString filter = filters.join(QStringLiteral(";;"));
+        path = save ? QFileDialog::getSaveFileName(this, title, startName, filter, &chosenFilter,
                                                    options)
-                    : QFileDialog::getOpenFileName(this, title, dialogFileName_, filter, nullptr,
+                    : QFileDialog::getOpenFileName(this, title, startName, filter, &chosenFilter,
                                                    options);
     }
+    // Without its ending a notes file would not show under the rich-text filter.
+    if (save && !path.isEmpty() && QFileInfo(path).suffix().isEmpty() &&
+        chosenFilter == filters.value(0))
+        path += QStringLiteral(".rtf");
     if (!path.isEmpty())
         dialogFileName_ = path;
     return path;
@@ -417,19 +465,70 @@ bool fMainform::SaveDocument(frmDocument* document) {
     Module3::SaveCancelled = false;
     if (!document)
         return false;
-    QString path = document->Caption();
-    if (!document->HasFile()) {
-        path = ShowFileDialog(true, QStringLiteral("Save"));
-        if (path.isEmpty()) {
+    // Only a file read as rich text is written back as rich text under its own name.
+    if (!document->HasFile())
+        return SaveDocumentAs(document, QStringLiteral("Save"));
+    if (!document->ReadFromRichText())
+        return SaveDocumentAs(document);
+    const bool changedOnDisk = document->ChangedOnDisk();
+    // The file already holds this document: writing it again could only change
+    // how it is written.
+    if (!document->rtfText()->document()->isModified() && !changedOnDisk)
+        return true;
+    if (changedOnDisk) {
+        const QString text =
+            QStringLiteral("%1 was changed on disk since it was opened here.\n"
+                           "Replace it with this document, or save this one under another "
+                           "name?")
+                .arg(document->Caption());
+        const QMessageBox::StandardButton answer =
+            Ask(text, QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Cancel,
+                {{QMessageBox::Save, QStringLiteral("&Replace")},
+                 {QMessageBox::SaveAll, QStringLiteral("Save &As...")}});
+        if (answer == QMessageBox::SaveAll)
+            return SaveDocumentAs(document);
+        if (answer != QMessageBox::Save) {
             Module3::SaveCancelled = true;
             return false;
         }
     }
+    return WriteDocument(document, document->Caption());
+}
+
+bool fMainform::SaveDocumentAs(frmDocument* document, const QString& title) {
+    Module3::SaveCancelled = false;
+    // Beside the document's own file, as rich text.
+    QString proposed;
+    if (document->HasFile()) {
+        const QFileInfo file(document->Caption());
+        proposed = file.dir().filePath(file.completeBaseName() + QStringLiteral(".rtf"));
+    }
+    const QString path = ShowFileDialog(true, title, proposed);
+    if (path.isEmpty()) {
+        Module3::SaveCancelled = true;
+        return false;
+    }
+    return WriteDocument(document, path);
+}
+
+bool fMainform::WriteDocument(frmDocument* document, const QString& path) {
     const bool saved = trapWithMessage(this, QString(), QMessageBox::Information,
                                        [&] { document->SaveFile(path); });
     if (saved)
         document->SetCaption(path);
     return saved;
+}
+
+QMessageBox::StandardButton
+fMainform::Ask(const QString& text, QMessageBox::StandardButtons buttons,
+               const QList<QPair<QMessageBox::StandardButton, QString>>& captions) {
+    if (questionHook())
+        return questionHook()(text);
+    QMessageBox box(QMessageBox::Question, programTitle(), text, buttons, this);
+    for (const auto& [button, caption] : captions)
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(caption);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 bool fMainform::AskToSave(frmDocument* document) {
@@ -458,7 +557,7 @@ void fMainform::mnuFileOpen_Click() {
     if (document->rtfText()->document()->isModified() && !AskToSave(document))
         return;
     const QString path = ShowFileDialog(false, QStringLiteral("Open"));
-    if (path.isEmpty())
+    if (path.isEmpty() || BringToFront(path))
         return;
     trapWithMessage(this, QString(), QMessageBox::Information, [&] {
         document->LoadFile(path);
@@ -472,16 +571,8 @@ void fMainform::mnuFileSave_Click() {
 }
 
 void fMainform::mnuFileSaveAs_Click() {
-    frmDocument* document = ActiveDocument();
-    if (!document)
-        return;
-    Module3::SaveCancelled = false;
-    const QString path = ShowFileDialog(true, QStringLiteral("Save As"));
-    if (path.isEmpty())
-        return;
-    if (trapWithMessage(this, QString(), QMessageBox::Information,
-                        [&] { document->SaveFile(path); }))
-        document->SetCaption(path);
+    if (frmDocument* document = ActiveDocument())
+        SaveDocumentAs(document);
 }
 
 void fMainform::mnuFileExit_Click() {

@@ -19,12 +19,23 @@ class frmDocument;
 class fMainform : public QMainWindow {
     Q_OBJECT
 public:
-    explicit fMainform(QWidget* parent = nullptr);
+    // Starts with the file, or, without one, with the clipboard's document.
+    explicit fMainform(const QString& file = {}, QWidget* parent = nullptr);
 
-    // Opens a new document window from the file the clipboard's text names.
+    // Opens a new document window from the file the clipboard's text names, when
+    // it names rich text; else the window is empty and the status bar says why.
     void OpenClipboardDocument();
-    // Saves the document; sets Module3::SaveCancelled. Returns true when it was written.
+    // Opens the file in a new document window.
+    void OpenFile(const QString& path);
+    // A file open in a window is never opened twice: its window comes to the front.
+    // False when no window holds the file.
+    bool BringToFront(const QString& path);
+
+    // Saves the document; sets Module3::SaveCancelled. Returns true when it was
+    // written. A document not read as rich text is saved through Save As, and a
+    // file changed on disk meanwhile is replaced only when the user says so.
     bool SaveDocument(frmDocument* document);
+    bool SaveDocumentAs(frmDocument* document, const QString& title = QStringLiteral("Save As"));
 
     void mnuFileOpen_Click();
     void mnuFileSave_Click();
@@ -45,11 +56,12 @@ public:
     QWidget* Toolbar1() const { return Toolbar1_; }
     QAction* MenuEntry(const QString& path) const;
 
-    // File dialogs and the save question are modal; tests answer them instead.
-    // The file hook gets the dialog's title, filter and the file name it starts with,
-    // and answers the chosen file ("" for a cancel); the question hook answers Yes or No.
+    // File dialogs and the questions are modal; tests answer them instead. The file
+    // hook gets the dialog's title, filter, the file name it starts with and the
+    // chosen filter (which it may change), and answers the chosen file ("" for a
+    // cancel); the question hook answers with one of the question's buttons.
     using FileDialogHook = std::function<QString(const QString& title, const QString& filter,
-                                                 const QString& fileName)>;
+                                                 const QString& fileName, QString& chosenFilter)>;
     using QuestionHook = std::function<QMessageBox::StandardButton(const QString& text)>;
     static void SetFileDialogHook(FileDialogHook hook);
     static void SetQuestionHook(QuestionHook hook);
@@ -70,7 +82,12 @@ private:
     void FillFontBoxes();
     void UpdateWindowMenu();
     QMdiSubWindow* AddDocumentWindow(frmDocument* document);
-    QString ShowFileDialog(bool save, const QString& title);
+    QString ShowFileDialog(bool save, const QString& title, const QString& proposed = {});
+    bool WriteDocument(frmDocument* document, const QString& path);
+    QMessageBox::StandardButton
+    Ask(const QString& text, QMessageBox::StandardButtons buttons,
+        const QList<QPair<QMessageBox::StandardButton, QString>>& captions);
+    void ShowStatus(const QString& text);
     void cbofontname_Click();
     void cbofontsize_Click();
 

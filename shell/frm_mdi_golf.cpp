@@ -14,7 +14,6 @@
 #include "shell/settings_file.h"
 #include "single_view/frm_main.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -42,15 +41,13 @@ void openHelp(const QString& fileName, bool cancelError) {
 } // namespace
 
 void StartMemoPad(const QString& appPath) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        throw ProgramError(ErrorNumber::InvalidProcedureCall, "The clipboard cannot be used");
-    clipboard->setText(FindFileNoCase(appPath, "Kinetra.rtf"));
-
+    // The notes file goes on Notara's command line: what the user copied stays
+    // on the clipboard.
+    const QString notes = FindFileNoCase(appPath, "Kinetra.rtf");
     const QString notara = FindFileNoCase(appPath, "Notara");
     if (!QFileInfo(notara).isExecutable())
         throw ProgramError(ErrorNumber::FileNotFound, "File not found: " + notara);
-    if (!QProcess::startDetached(notara, {}))
+    if (!QProcess::startDetached(notara, {notes}))
         throw ProgramError(ErrorNumber::FileNotFound, "Notara could not be started: " + notara);
 }
 

@@ -85,9 +85,9 @@ private:
 // store whose pictures they show. Program values stay until the program ends.
 void EndProgram(std::unique_ptr<frmMDIGolf> main);
 
-// Puts the notes file's path (in the program folder) on the clipboard, then
-// starts Notara from the program folder without waiting for it. Throws
-// ProgramError when either step fails; Notara is not started then.
+// Starts Notara from the program folder on the notes file (in the program
+// folder), without waiting for it. Throws ProgramError when Notara cannot be
+// started.
 void StartMemoPad(const QString& appPath);
 
 // Where tiling or cascading puts count child windows in an area of the given

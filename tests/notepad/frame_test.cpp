@@ -20,6 +20,8 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -31,6 +33,13 @@ namespace {
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Replaces the document's text as typing does, so that it counts as an edit.
+void type(frmDocument* document, const QString& text) {
+    QTextCursor cursor(document->rtfText()->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
 }
 
 void writeFile(const QString& path, const QByteArray& content) {
@@ -53,13 +62,16 @@ protected:
         QSettings(QStringLiteral("Notara"), QStringLiteral("Notara")).clear();
         QGuiApplication::clipboard()->clear();
         Module3::SaveCancelled = false;
-        fMainform::SetFileDialogHook(
-            [this](const QString& title, const QString& filter, const QString& fileName) {
-                dialogs << title;
-                startNames << fileName;
-                filters << filter;
-                return files.isEmpty() ? QString() : files.takeFirst();
-            });
+        fMainform::SetFileDialogHook([this](const QString& title, const QString& filter,
+                                            const QString& fileName, QString& chosenFilter) {
+            dialogs << title;
+            startNames << fileName;
+            filters << filter;
+            const QString chosen = chosenFilters.isEmpty() ? QString() : chosenFilters.takeFirst();
+            if (!chosen.isEmpty())
+                chosenFilter = chosen;
+            return files.isEmpty() ? QString() : files.takeFirst();
+        });
         fMainform::SetQuestionHook([this](const QString& text) {
             questions << text;
             return answers.isEmpty() ? QMessageBox::No : answers.takeFirst();
@@ -84,6 +96,7 @@ protected:
 
     QTemporaryDir dir;
     QStringList files;
+    QStringList chosenFilters;
     QList<QMessageBox::StandardButton> answers;
     QStringList dialogs;
     QStringList filters;
@@ -102,8 +115,7 @@ TEST_F(FrameTest, ClipboardDecidesTheFirstDocument) {
     };
     const Case cases[] = {
         {existing, existing, "Swing notes"},
-        // The notes file before its first save.
-        {dir.filePath("new.rtf"), dir.filePath("new.rtf"), ""},
+        {dir.filePath("new.rtf"), "Document", ""},
         {"", "Document", ""},
         {"word", "Document", ""},
         {"Please remember to buy balls", "Document", ""},
@@ -123,13 +135,150 @@ TEST_F(FrameTest, ClipboardDecidesTheFirstDocument) {
     }
 }
 
-TEST_F(FrameTest, FirstSaveOfTheNotesFileCreatesIt) {
-    const QString path = dir.filePath("Kinetra.rtf");
-    auto form = start(path);
-    form->ActiveDocument()->rtfText()->setPlainText("Grip pressure");
+// Only rich text is opened from the clipboard; anything else gives an empty
+// document, the status bar says why, and no file is touched.
+TEST_F(FrameTest, TheClipboardOpensOnlyRichTextAndSaysWhyNot) {
+    const QString csv = dir.filePath("scores.csv");
+    writeFile(csv, "hole,strokes\n1,4\n");
+    const QString binary = dir.filePath("swing.rtf");
+    writeFile(binary, QByteArray("\0\x01\x02{\rtf1 x}", 12));
+    const QString big = dir.filePath("big.rtf");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1 ");
+        ASSERT_TRUE(file.resize(65LL * 1024 * 1024));
+    }
+    const QString bom = dir.filePath("bom.rtf");
+    writeFile(bom, "\xEF\xBB\xBF \r\n{\\rtf1 Marked\\par}");
+    const struct {
+        QString clipboard;
+        const char* says;
+    } cases[] = {
+        {csv, "scores.csv is not a rich-text file."},
+        {binary, "swing.rtf is not a rich-text file."},
+        {big, "big.rtf is larger than 64 MB."},
+        {dir.filePath("gone.rtf"), "gone.rtf was not found."},
+        {dir.path(), "is a folder."},
+        {csv + "\n" + bom, "The clipboard holds more than a file name."},
+        {"", "The clipboard names no file."},
+    };
+    const QByteArray csvBefore = readFile(csv);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clipboard.toStdString());
+        auto form = start(c.clipboard);
+        frmDocument* document = form->ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->Caption(), "Document");
+        EXPECT_TRUE(document->rtfText()->toPlainText().isEmpty());
+        EXPECT_TRUE(form->statusBar()->currentMessage().endsWith(c.says))
+            << form->statusBar()->currentMessage().toStdString();
+        // "New" with the same clipboard, then Save: a name is asked, the file stays.
+        form->OpenClipboardDocument();
+        type(form->ActiveDocument(), "typed");
+        form->mnuFileSave_Click();
+        EXPECT_EQ(dialogs.takeLast(), "Save");
+    }
+    EXPECT_EQ(readFile(csv), csvBefore);
+
+    auto form = start(bom);
+    EXPECT_EQ(form->ActiveDocument()->Caption(), bom);
+    EXPECT_EQ(form->ActiveDocument()->rtfText()->toPlainText(), "Marked");
+    EXPECT_TRUE(form->statusBar()->currentMessage().isEmpty());
+}
+
+// Opening a file is no edit: Ctrl+Z then Ctrl+S must leave the file as it was.
+TEST_F(FrameTest, UndoNeverUndoesTheOpening) {
+    const QString notes = dir.filePath("Kinetra.rtf");
+    const QByteArray original = "{\\rtf1\\ansi Grip {\\b pressure}\\par}";
+    writeFile(notes, original);
+    auto form = start(notes);
+    QTextEdit* text = form->ActiveDocument()->rtfText();
+    EXPECT_FALSE(text->document()->isUndoAvailable());
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text->toPlainText(), "Grip pressure");
     form->mnuFileSave_Click();
     EXPECT_TRUE(dialogs.isEmpty());
-    EXPECT_TRUE(readFile(path).contains("Grip pressure"));
+    EXPECT_EQ(readFile(notes), original);
+
+    // The same through File > Open into the window.
+    files << notes;
+    form->mnuFileOpen_Click();
+    EXPECT_FALSE(text->document()->isUndoAvailable());
+    EXPECT_FALSE(text->document()->isRedoAvailable());
+}
+
+TEST_F(FrameTest, AFileOpenInAWindowIsNeverOpenedTwice) {
+    const QString notes = dir.filePath("notes.rtf");
+    writeFile(notes, "{\\rtf1 Notes\\par}");
+    auto form = start(notes);
+    form->OpenClipboardDocument();
+    form->OpenFile(QDir(dir.path()).filePath("./notes.rtf"));
+    EXPECT_EQ(form->Documents().size(), 1);
+
+    // With another window in front, Open of the same file brings its window back.
+    QGuiApplication::clipboard()->clear();
+    form->OpenClipboardDocument();
+    ASSERT_EQ(form->Documents().size(), 2);
+    frmDocument* other = form->ActiveDocument();
+    files << notes;
+    form->mnuFileOpen_Click();
+    EXPECT_EQ(form->Documents().size(), 2);
+    EXPECT_EQ(form->ActiveDocument()->Caption(), notes);
+    EXPECT_EQ(other->Caption(), "Document");
+}
+
+TEST_F(FrameTest, ASaveAsksBeforeReplacingAFileChangedOnDisk) {
+    const QString notes = dir.filePath("notes.rtf");
+    writeFile(notes, "{\\rtf1 Mine\\par}");
+    auto form = start(notes);
+    frmDocument* document = form->ActiveDocument();
+    document->rtfText()->textCursor().insertText("Edited ");
+
+    // Only touched: the same content, so no question.
+    QFile(notes).setFileTime(QDateTime::currentDateTime().addSecs(60),
+                             QFileDevice::FileModificationTime);
+    form->mnuFileSave_Click();
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(readFile(notes).contains("Edited"));
+
+    const QByteArray theirs = "{\\rtf1 Saved by another program\\par}";
+    writeFile(notes, theirs);
+    document->rtfText()->textCursor().insertText("Again ");
+    answers << QMessageBox::Cancel;
+    form->mnuFileSave_Click();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains("changed on disk")) << questions[0].toStdString();
+    EXPECT_EQ(readFile(notes), theirs);
+    EXPECT_TRUE(Module3::SaveCancelled);
+
+    // Save As keeps theirs and writes ours beside it.
+    answers << QMessageBox::SaveAll;
+    files << dir.filePath("mine.rtf");
+    form->mnuFileSave_Click();
+    EXPECT_EQ(readFile(notes), theirs);
+    EXPECT_TRUE(readFile(dir.filePath("mine.rtf")).contains("Again"));
+    EXPECT_EQ(startNames.last(), notes);
+
+    // Replace writes over theirs.
+    writeFile(dir.filePath("mine.rtf"), theirs);
+    document->rtfText()->textCursor().insertText("Third ");
+    answers << QMessageBox::Save;
+    form->mnuFileSave_Click();
+    EXPECT_TRUE(readFile(dir.filePath("mine.rtf")).contains("Third"));
+}
+
+TEST_F(FrameTest, SaveAsAddsTheRichTextEnding) {
+    auto form = start();
+    type(form->ActiveDocument(), "Tempo");
+    files << dir.filePath("lesson") << dir.filePath("plain");
+    chosenFilters << QString() << "All Files (*.*) (*)";
+    form->mnuFileSaveAs_Click();
+    EXPECT_EQ(form->ActiveDocument()->Caption(), dir.filePath("lesson.rtf"));
+    EXPECT_TRUE(readFile(dir.filePath("lesson.rtf")).contains("Tempo"));
+    form->mnuFileSaveAs_Click();
+    EXPECT_EQ(form->ActiveDocument()->Caption(), dir.filePath("plain"));
 }
 
 TEST_F(FrameTest, MenusToolbarsAndStatusBar) {
@@ -200,7 +349,7 @@ TEST_F(FrameTest, PlacementFromSettingsWithFallbacks) {
 TEST_F(FrameTest, SaveOnUntitledAsksOnceThenKeepsTheName) {
     auto form = start("just a word");
     frmDocument* document = form->ActiveDocument();
-    document->rtfText()->setPlainText("First draft");
+    type(document, "First draft");
     const QString path = dir.filePath("draft.rtf");
     files << path;
     form->mnuFileSave_Click();
@@ -209,7 +358,7 @@ TEST_F(FrameTest, SaveOnUntitledAsksOnceThenKeepsTheName) {
     EXPECT_EQ(document->Caption(), path);
     EXPECT_TRUE(readFile(path).contains("First draft"));
 
-    document->rtfText()->setPlainText("Second draft");
+    type(document, "Second draft");
     form->mnuFileSave_Click();
     EXPECT_EQ(dialogs.size(), 1) << "the second Save writes to the same file";
     EXPECT_TRUE(readFile(path).contains("Second draft"));
@@ -224,7 +373,7 @@ TEST_F(FrameTest, SaveOnUntitledAsksOnceThenKeepsTheName) {
 TEST_F(FrameTest, SaveAsRenamesOnlyWhenWritten) {
     auto form = start();
     frmDocument* document = form->ActiveDocument();
-    document->rtfText()->setPlainText("Tempo");
+    type(document, "Tempo");
     const QString good = dir.filePath("tempo.rtf");
     files << dir.filePath("no/such/folder/x.rtf") << good;
     form->mnuFileSaveAs_Click();
@@ -243,16 +392,19 @@ TEST_F(FrameTest, SaveAsRenamesOnlyWhenWritten) {
 }
 
 TEST_F(FrameTest, FailedSaveKeepsDocumentAndSays) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("gone"));
     const QString path = dir.filePath("gone/notes.rtf");
-    auto form = start();
+    writeFile(path, "{\\rtf1 Notes\\par}");
+    auto form = start(path);
     frmDocument* document = form->ActiveDocument();
-    document->SetCaption(path);
-    document->rtfText()->setPlainText("Keep me");
+    type(document, "Keep me");
+    ASSERT_TRUE(QDir(dir.filePath("gone")).removeRecursively());
     form->mnuFileSave_Click();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.front().contains(path));
     EXPECT_EQ(document->Caption(), path);
     EXPECT_EQ(document->rtfText()->toPlainText(), "Keep me");
+    EXPECT_TRUE(document->rtfText()->document()->isModified());
 }
 
 TEST_F(FrameTest, OpenAsksBeforeDiscardingUnsavedWork) {
@@ -283,14 +435,17 @@ TEST_F(FrameTest, OpenAsksBeforeDiscardingUnsavedWork) {
     form->mnuFileOpen_Click();
     EXPECT_EQ(questions.size(), 2);
 
-    // A plain text file opens as text and is saved back as rich text.
+    // A plain text file opens as text; Save never writes rich text into it, but
+    // proposes a rich-text file beside it.
     const QString text = dir.filePath("plain.txt");
     writeFile(text, "Tee height");
-    files << text;
+    files << text << QString();
     form->mnuFileOpen_Click();
     EXPECT_EQ(document->rtfText()->toPlainText(), "Tee height");
     form->mnuFileSave_Click();
-    EXPECT_TRUE(readFile(text).startsWith("{\\rtf1"));
+    EXPECT_EQ(dialogs.last(), "Save As");
+    EXPECT_EQ(startNames.last(), dir.filePath("plain.rtf"));
+    EXPECT_EQ(readFile(text), "Tee height");
 }
 
 TEST_F(FrameTest, OpenWithNoDocumentStartsOneFromTheClipboard) {
@@ -314,7 +469,7 @@ TEST_F(FrameTest, CloseQuestionAndItsCancel) {
     EXPECT_TRUE(questions.isEmpty()) << "an empty document closes without asking";
 
     form->OpenClipboardDocument();
-    form->ActiveDocument()->rtfText()->setPlainText("Backswing");
+    type(form->ActiveDocument(), "Backswing");
     // Yes, then cancelling the save dialog keeps the window and the frame open.
     answers << QMessageBox::Yes;
     form->mnuFileExit_Click();
@@ -333,7 +488,7 @@ TEST_F(FrameTest, CloseQuestionAndItsCancel) {
 TEST_F(FrameTest, CloseQuestionWaitsForYesOrNo) {
     fMainform::SetQuestionHook({});
     auto form = start();
-    form->ActiveDocument()->rtfText()->setPlainText("Downswing");
+    type(form->ActiveDocument(), "Downswing");
     QString title;
     bool stillAsking = false;
     QTimer::singleShot(0, [&] {
@@ -356,11 +511,13 @@ TEST_F(FrameTest, CloseQuestionWaitsForYesOrNo) {
 TEST_F(FrameTest, ExitAsksForEachDocumentAndSavesEachOwn) {
     const QString first = dir.filePath("first.rtf");
     const QString second = dir.filePath("second.rtf");
+    writeFile(first, "{\\rtf1 \\par}");
+    writeFile(second, "{\\rtf1 \\par}");
     auto form = start(first);
-    form->ActiveDocument()->rtfText()->setPlainText("One");
+    type(form->ActiveDocument(), "One");
     QGuiApplication::clipboard()->setText(second);
     form->OpenClipboardDocument();
-    form->ActiveDocument()->rtfText()->setPlainText("Two");
+    type(form->ActiveDocument(), "Two");
     answers << QMessageBox::Yes << QMessageBox::Yes;
     form->mnuFileExit_Click();
     EXPECT_EQ(questions.size(), 2);
@@ -371,9 +528,9 @@ TEST_F(FrameTest, ExitAsksForEachDocumentAndSavesEachOwn) {
 
 TEST_F(FrameTest, ExitStopsAtTheFirstDocumentKeptOpen) {
     auto form = start();
-    form->ActiveDocument()->rtfText()->setPlainText("One");
+    type(form->ActiveDocument(), "One");
     form->OpenClipboardDocument();
-    form->ActiveDocument()->rtfText()->setPlainText("Two");
+    type(form->ActiveDocument(), "Two");
     answers << QMessageBox::Yes;
     form->mnuFileExit_Click();
     EXPECT_EQ(questions.size(), 1) << "the cancelled save ends the exit before the next question";

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Kinetra's File > Memo Pad under a real X server: Kinetra puts the notes file path
-# on the clipboard and starts Notara, which opens the notes file, keeps running after
-# Kinetra has ended, and saves an edit into the file.
+# Kinetra's File > Memo Pad under a real X server: Kinetra starts Notara on the notes
+# file, which it opens; a second Memo Pad starts no second Notara on it; Notara keeps
+# running after Kinetra has ended and saves an edit into the file.
 # Runs on a copy of the program folder so that the shipped notes file stays as built.
 # Usage: memo_pad_e2e.sh <program folder>
 set -u
@@ -41,6 +41,16 @@ exec xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
     wait_for "^Kinetra Notepad - \\[$notes\\]\$" || fail "Notara did not open the notes file"
     notara=$(xdotool search --name "^Kinetra Notepad" getwindowpid 2>/dev/null | head -1)
     [ -n "$notara" ] || fail "no process for the Notara window"
+
+    # Memo Pad once more: the running Notara takes the file, no second one stays.
+    xdotool mousemove $((X + 20)) $((Y + 8)) click 1
+    sleep 0.5
+    xdotool key Down Down Down Down Return
+    sleep 3
+    running=$(pgrep -f "^$work/Notara" | wc -l)
+    [ "$running" -eq 1 ] || fail "$running Notara processes run after a second Memo Pad"
+    windows=$(xdotool search --name "^Kinetra Notepad" | wc -l)
+    [ "$windows" -eq 1 ] || fail "$windows Notara windows after a second Memo Pad"
     kill $kinetra
     wait $kinetra 2>/dev/null
     sleep 0.5

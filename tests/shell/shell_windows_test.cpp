@@ -287,28 +287,29 @@ TEST_F(ShellWindowsTest, ArrangeCommandsArrangeEveryChildWindowWelcomeIncluded) 
               QRect(area.width() / 2, 0, area.width() - area.width() / 2, area.height()));
 }
 
-TEST_F(ShellWindowsTest, MemoPadPutsTheNotesPathOnTheClipboardAndStartsNotara) {
+TEST_F(ShellWindowsTest, MemoPadStartsNotaraOnTheNotesFileAndLeavesTheClipboard) {
     const QString marker = folder.path() + "/started";
     QFile notara(folder.path() + "/Notara");
     ASSERT_TRUE(notara.open(QIODevice::WriteOnly));
-    notara.write("#!/bin/sh\necho started >> \"$(dirname \"$0\")/started\"\n");
+    notara.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/started\"\n");
     notara.close();
     notara.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     frmMDIGolf window;
-    QGuiApplication::clipboard()->setText("before");
+    QGuiApplication::clipboard()->setText("what the user copied");
     window.mnuMemoPad_Click();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), folder.path() + "/Kinetra.rtf");
     window.mnuMemoPad_Click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "what the user copied");
 
-    // Each use starts one more copy, and nothing waits for them.
+    // Each use starts Notara on the notes file, and nothing waits for it.
+    const QByteArray notes = (folder.path() + "/Kinetra.rtf").toUtf8();
     QByteArray lines;
     for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QTest::qWait(20)) {
         QFile file(marker);
         if (file.open(QIODevice::ReadOnly) && (lines = file.readAll()).count('\n') >= 2)
             break;
     }
-    EXPECT_EQ(lines, "started\nstarted\n");
+    EXPECT_EQ(lines, notes + "\n" + notes + "\n");
     EXPECT_TRUE(messages.isEmpty());
 }
 
