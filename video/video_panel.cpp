@@ -65,6 +65,11 @@ public:
     void setSource(std::shared_ptr<VideoSource> source, quint64 generation) {
         std::lock_guard lock(mutex_);
         source_ = std::move(source);
+        forgetRequests(generation);
+    }
+
+    // What was asked of the earlier video does not reach the next one. Called locked.
+    void forgetRequests(quint64 generation) {
         generation_ = generation;
         seek_ = -1;
         play_ = false;
@@ -77,10 +82,7 @@ public:
         {
             std::lock_guard lock(mutex_);
             earlier = std::move(source_);
-            generation_ = generation;
-            seek_ = -1;
-            play_ = false;
-            playSession_ = 0;
+            forgetRequests(generation);
             openPath_ = path;
             open_ = true;
             wanted_ = generation;
