@@ -2,8 +2,10 @@
 
 #include "notepad/code_page.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -24,7 +26,18 @@ namespace {
 // and it bounds the memory a hostile file can make the state stack take.
 constexpr size_t kMaxDepth = 4096;
 constexpr int kDefaultHalfPoints = 24;
-constexpr int kMaxPictureSide = 4000;
+// Pictures are shown at most as large as the printable part of a letter page with
+// the usual margins: a file may declare any size, but not make the document that large.
+constexpr double kMaxPictureWidth = (12240 - 2 * 1800) / 15.0;
+constexpr double kMaxPictureHeight = (15840 - 2 * 1440) / 15.0;
+// Pixels of placeholder pictures drawn at their own size; beyond them all placeholders
+// share one small picture, scaled when drawn.
+constexpr qint64 kPlaceholderPixels = 4'000'000;
+// Qt spends time on every item of a list whenever one is added, so a list takes this
+// many items at most; later ones show the label the file gives them.
+constexpr int kMaxListItems = 1000;
+// A list level beyond the ninth is never shown.
+constexpr size_t kMaxListLevels = 9;
 
 enum class Dest {
     Text,
@@ -611,6 +624,7 @@ private:
     QTextCharFormat charFormat(const State& s) const;
     void addRun(const QString& text);
     void finishPicture();
+    QImage placeholder(int width, int height);
     void commitFont();
 
     const QByteArray& data_;
@@ -649,20 +663,30 @@ private:
     std::vector<Field> fields_;
     Picture picture_;
     int pictureCount_ = 0;
+    std::map<std::pair<int, int>, QImage> placeholders_;
+    qint64 placeholderPixels_ = 0;
     int footnotes_ = 0;
 
     std::vector<Run> runs_;
     QString label_;
     bool firstBlock_ = true;
-    std::map<int, QTextList*> textLists_;
+    // Lists by override number and level (old-style lists by style and level).
+    std::map<qint64, QTextList*> textLists_;
 };
 
 void Reader::run() {
     document_.clear();
+    // Reading is never undone step by step; the steps would only take memory.
+    const bool undo = document_.isUndoRedoEnabled();
+    document_.setUndoRedoEnabled(false);
     cursor_ = QTextCursor(&document_);
     cursor_.beginEditBlock();
     const char* p = data_.constData();
     const char* const end = p + data_.size();
+    const char* const lastBackslash = [&] {
+        const qsizetype last = data_.lastIndexOf('\\');
+        return last < 0 ? nullptr : p + last;
+    }();
     while (p < end && !ended_) {
         const char c = *p;
         if (c == '{') {
@@ -674,7 +698,7 @@ void Reader::run() {
             ++p;
             // Some writers close the outer group early and go on with the document;
             // the document ends at a last brace that only blanks follow.
-            if (stack_.size() == 1 && overflowDepth_ == 0 && std::find(p, end, '\\') != end)
+            if (stack_.size() == 1 && overflowDepth_ == 0 && lastBackslash && p <= lastBackslash)
                 continue;
             groupEnd();
         } else if (c == '\\') {
@@ -777,6 +801,7 @@ void Reader::run() {
         groupEnd();
     }
     cursor_.endEditBlock();
+    document_.setUndoRedoEnabled(undo);
 }
 
 void Reader::groupStart() {
@@ -1002,7 +1027,8 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param) {
             listLevels_.clear();
             return;
         case Word::ListLevelEntry:
-            listLevels_.emplace_back();
+            if (listLevels_.size() < kMaxListLevels)
+                listLevels_.emplace_back();
             return;
         case Word::LevelNfc:
             if (!listLevels_.empty())
@@ -1042,7 +1068,7 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param) {
             return;
         case Word::PnLevel:
             s.para.oldList = OldList::Number;
-            s.para.oldLevel = std::clamp(param - 1, 0, 8);
+            s.para.oldLevel = std::clamp(param, 1, 9) - 1;
             return;
         case Word::PnDecimal:
             s.para.oldStyle = QTextListFormat::ListDecimal;
@@ -1377,7 +1403,7 @@ void Reader::appendText(const QString& text) {
         return;
     case Dest::FontTable:
         fontName_ += text;
-        if (fontName_.contains(u';'))
+        if (text.contains(u';'))
             commitFont();
         return;
     case Dest::LevelText:
@@ -1465,36 +1491,65 @@ QImage placeholderPicture(int width, int height) {
     return image;
 }
 
+// Placeholders of one size share one picture; once the budget is spent, every further
+// size shares one small picture that the document scales.
+QImage Reader::placeholder(int width, int height) {
+    const qint64 pixels = qint64(width) * height;
+    if (placeholderPixels_ + pixels > kPlaceholderPixels) {
+        static const QImage shared = placeholderPicture(32, 32);
+        return shared;
+    }
+    QImage& image = placeholders_[{width, height}];
+    if (image.isNull()) {
+        image = placeholderPicture(width, height);
+        placeholderPixels_ += pixels;
+    }
+    return image;
+}
+
+// The size of a PNG or JPEG picture, read from its header alone; an empty size when
+// the data is not such a picture.
+QSize encodedPictureSize(const QByteArray& data, const char* format) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    return reader.canRead() ? reader.size() : QSize();
+}
+
 void Reader::finishPicture() {
     Picture picture = std::move(picture_);
     picture_ = Picture{};
-    QImage image;
-    if (picture.kind == PictureKind::Png || picture.kind == PictureKind::Jpeg)
-        image = QImage::fromData(picture.data, picture.kind == PictureKind::Png ? "PNG" : "JPG");
     if (picture.kind == PictureKind::Unknown && picture.data.isEmpty())
         return;
+    QSize natural;
+    if (picture.kind == PictureKind::Png || picture.kind == PictureKind::Jpeg)
+        natural =
+            encodedPictureSize(picture.data, picture.kind == PictureKind::Png ? "PNG" : "JPG");
+    // A picture too large to show would only take memory each time it is drawn.
+    const bool shown = !natural.isEmpty() && qint64(natural.width()) * natural.height() <=
+                                                 qint64(kMaxPictureWidth * kMaxPictureHeight) * 16;
 
-    const auto side = [](int goal, int scale, int natural, int fallback) {
-        double pixels = goal > 0 ? goal / 15.0 : (natural > 0 ? natural : fallback);
-        if (scale > 0)
-            pixels = pixels * scale / 100.0;
-        return std::clamp(pixels, 1.0, static_cast<double>(kMaxPictureSide));
+    const auto side = [](int goal, int scale, int natural, int declared) {
+        double pixels = goal > 0 ? goal / 15.0 : natural > 0 ? natural : declared;
+        if (pixels <= 0 || pixels > 100000)
+            pixels = 64;
+        return scale > 0 ? pixels * std::min(scale, 100000) / 100.0 : pixels;
     };
-    const double width =
-        side(picture.goalWidth, picture.scaleX, image.isNull() ? 0 : image.width(),
-             picture.width > 0 && picture.width < kMaxPictureSide ? picture.width : 64);
-    const double height =
-        side(picture.goalHeight, picture.scaleY, image.isNull() ? 0 : image.height(),
-             picture.height > 0 && picture.height < kMaxPictureSide ? picture.height : 64);
+    double width = side(picture.goalWidth, picture.scaleX, natural.width(), picture.width);
+    double height = side(picture.goalHeight, picture.scaleY, natural.height(), picture.height);
+    const double fit = std::min({1.0, kMaxPictureWidth / width, kMaxPictureHeight / height});
+    width = std::clamp(width * fit, 1.0, kMaxPictureWidth);
+    height = std::clamp(height * fit, 1.0, kMaxPictureHeight);
 
     const QString name = QStringLiteral("notara-picture:%1").arg(++pictureCount_);
-    if (image.isNull()) {
-        document_.addResource(
-            QTextDocument::ImageResource, QUrl(name),
-            placeholderPicture(static_cast<int>(width), static_cast<int>(height)));
-    } else {
+    if (shown) {
         // The encoded bytes are kept so that saving writes the picture unchanged.
         document_.addResource(QTextDocument::ImageResource, QUrl(name), picture.data);
+    } else {
+        document_.addResource(QTextDocument::ImageResource, QUrl(name),
+                              placeholder(static_cast<int>(std::lround(width)),
+                                          static_cast<int>(std::lround(height))));
     }
     QTextImageFormat format;
     format.setName(name);
@@ -1537,7 +1592,7 @@ void Reader::endParagraph(bool pageBreakAfter) {
     // The list this paragraph belongs to, if the document says which.
     bool inList = false;
     bool dropLabel = false;
-    int listKey = 0;
+    qint64 listKey = 0;
     QTextListFormat::Style style = QTextListFormat::ListDisc;
     int level = 0;
     QString prefix;
@@ -1556,8 +1611,8 @@ void Reader::endParagraph(bool pageBreakAfter) {
                 inList = true;
                 style = styleOfNfc(entry.nfc, entry.text);
                 level = para.listLevel;
-                listKey = para.listOverride * 16 + level;
-                const int override = para.listOverride;
+                const qint64 override = para.listOverride;
+                listKey = override * 16 + level;
                 labelAffixes(
                     entry.text, level,
                     [&](int higher) {
@@ -1573,7 +1628,7 @@ void Reader::endParagraph(bool pageBreakAfter) {
                     prefix, suffix);
                 // A higher level item starts the numbering of the levels below it afresh.
                 textLists_.erase(textLists_.upper_bound(listKey),
-                                 textLists_.lower_bound(para.listOverride * 16 + 16));
+                                 textLists_.lower_bound(override * 16 + 16));
             }
         }
     } else if (para.oldList == OldList::Bullet || para.oldList == OldList::Number) {
@@ -1583,9 +1638,14 @@ void Reader::endParagraph(bool pageBreakAfter) {
         level = para.oldLevel;
         prefix = para.numberPrefix;
         suffix = para.numberSuffix;
-        listKey = -1000 - (-static_cast<int>(style) * 16 + level);
+        listKey = -1000 - (static_cast<qint64>(style) * -16 + level);
     } else {
         dropLabel = para.oldList == OldList::Continue;
+    }
+    if (inList) {
+        const auto existing = textLists_.find(listKey);
+        if (existing != textLists_.end() && existing->second->count() >= kMaxListItems)
+            inList = dropLabel = false;
     }
 
     block.setTopMargin(para.spaceBefore / 15.0);

@@ -10,6 +10,7 @@
 #include <QTextList>
 #include <QUrl>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -42,35 +43,33 @@ private:
     QString defaultFamily_;
     double defaultPointSize_ = 12;
     QStringList fonts_;
+    std::unordered_map<QString, int> fontIndexes_;
     std::vector<QColor> colors_;
+    std::unordered_map<QRgb, int> colorIndexes_;
     std::vector<const QTextList*> lists_;
+    std::unordered_map<const QTextList*, int> listIndexes_;
 };
 
 int Writer::fontIndex(const QString& family) {
-    const auto index = fonts_.indexOf(family);
-    if (index >= 0)
-        return static_cast<int>(index);
-    fonts_ << family;
-    return static_cast<int>(fonts_.size() - 1);
+    const auto [found, added] = fontIndexes_.try_emplace(family, static_cast<int>(fonts_.size()));
+    if (added)
+        fonts_ << family;
+    return found->second;
 }
 
 int Writer::colorIndex(const QColor& color) {
-    const QRgb rgb = color.rgb();
-    for (size_t i = 0; i < colors_.size(); ++i) {
-        if (colors_[i].rgb() == rgb)
-            return static_cast<int>(i) + 1;
-    }
-    colors_.push_back(color);
-    return static_cast<int>(colors_.size());
+    const auto [found, added] =
+        colorIndexes_.try_emplace(color.rgb(), static_cast<int>(colors_.size()) + 1);
+    if (added)
+        colors_.push_back(color);
+    return found->second;
 }
 
 int Writer::listIndex(const QTextList* list) {
-    for (size_t i = 0; i < lists_.size(); ++i) {
-        if (lists_[i] == list)
-            return static_cast<int>(i) + 1;
-    }
-    lists_.push_back(list);
-    return static_cast<int>(lists_.size());
+    const auto [found, added] = listIndexes_.try_emplace(list, static_cast<int>(lists_.size()) + 1);
+    if (added)
+        lists_.push_back(list);
+    return found->second;
 }
 
 QString familyOf(const QTextCharFormat& format) {

@@ -235,6 +235,71 @@ TEST(RtfReader, PicturesAtGoalSizeAndPlaceholders) {
     EXPECT_EQ(document.toPlainText().remove(QChar::ObjectReplacementCharacter), "ab");
 }
 
+std::string listLabels(const QTextDocument& document) {
+    QStringList labels;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        labels << (block.textList() ? block.textList()->itemText(block) : QStringLiteral("-"));
+    return labels.join(u' ').toStdString();
+}
+
+TEST(RtfReader, ListNumbersAtTheEndsOfTheirRange) {
+    for (const QByteArray number : {"2147483647", "2147483648", "99999999999"}) {
+        SCOPED_TRACE(number.toStdString());
+        QTextDocument document;
+        ReadRtf("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}"
+                "{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01);}}\\listid" +
+                    number + "}}{\\*\\listoverridetable{\\listoverride\\listid" + number + "\\ls" +
+                    number + "}}\\ls" + number + " a\\par\\ls" + number + "\\ilvl1 b\\par\\ls" +
+                    number + " c\\par}",
+                document);
+        EXPECT_EQ(listLabels(document), "1. a) 2.");
+    }
+}
+
+// Building a list costs Qt time for every item already in it, so a list stops growing
+// at some length; later items show the label the file gives them.
+TEST(RtfReader, VeryLongListKeepsEveryLabel) {
+    QByteArray rtf =
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}"
+        "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}";
+    constexpr int kItems = 3000;
+    for (int i = 1; i <= kItems; ++i)
+        rtf += "{\\listtext " + QByteArray::number(i) + ".\\tab}\\ls1 x\\par";
+    QTextDocument document;
+    ReadRtf(rtf + "}", document);
+    const QStringList lines = VisibleText(document).split(u'\n');
+    ASSERT_EQ(lines.size(), kItems);
+    for (int i = 1; i <= kItems; ++i)
+        ASSERT_EQ(lines[i - 1].simplified(), QStringLiteral("%1. x").arg(i)) << i;
+    EXPECT_TRUE(document.begin().textList());
+}
+
+// A picture that says it is larger than a page is shown at page size, and what stands
+// for a picture that cannot be shown is never larger than what is shown.
+TEST(RtfReader, PicturesFitThePage) {
+    QTextDocument document;
+    ReadRtf("{\\rtf1{\\pict\\wmetafile8\\picwgoal60000\\pichgoal30000 0102}"
+            "{\\pict\\emfblip\\picw99999999\\pich99999999 01}"
+            "{\\pict\\wmetafile8\\picwgoal150\\pichgoal300\\picscalex99999\\picscaley99999 01}"
+            "\\par}",
+            document);
+    int pictures = 0;
+    for (auto it = document.begin().begin(); !it.atEnd(); ++it) {
+        if (!it.fragment().charFormat().isImageFormat())
+            continue;
+        ++pictures;
+        const QTextImageFormat format = it.fragment().charFormat().toImageFormat();
+        EXPECT_GE(format.width(), 1);
+        EXPECT_GE(format.height(), 1);
+        EXPECT_LE(format.width(), 576.0);
+        EXPECT_LE(format.height(), 864.0);
+        const QImage shown =
+            document.resource(QTextDocument::ImageResource, format.name()).value<QImage>();
+        EXPECT_LE(qint64(shown.width()) * shown.height(), qint64(format.width() * format.height()));
+    }
+    EXPECT_EQ(pictures, 3);
+}
+
 // Hostile and broken input: each must read without crashing or hanging.
 TEST(RtfReader, SurvivesBrokenInput) {
     const QByteArray nasty[] = {
