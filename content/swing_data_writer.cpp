@@ -1,6 +1,6 @@
 #include "content/swing_data_writer.h"
 
-#include "single_view/swing_cipher.h"
+#include "common/swing_cipher.h"
 
 #include <QString>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 #include "common/number_text.h"
 #include "common/program_error.h"
 #include "single_view/kinematics.h"
-#include "single_view/swing_cipher.h"
+#include "common/swing_cipher.h"
 
 #include <QFile>
 #include <QFileInfo>

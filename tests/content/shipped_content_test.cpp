@@ -3,7 +3,7 @@
 #include "content/sample_swing.h"
 #include "content/title_pictures.h"
 #include "single_view/kinematics.h"
-#include "single_view/swing_cipher.h"
+#include "common/swing_cipher.h"
 #include "single_view/swing_data.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "content/swing_data_writer.h"
-#include "single_view/swing_cipher.h"
+#include "common/swing_cipher.h"
 #include "single_view/swing_data.h"
 
 #include <QTemporaryDir>

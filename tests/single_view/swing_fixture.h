@@ -1,6 +1,6 @@
 #pragma once
 
-#include "single_view/swing_cipher.h"
+#include "common/swing_cipher.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "single_view/swing_cipher.h"
+#include "common/swing_cipher.h"
 
 #include "common/program_error.h"
 

@@ -1,4 +1,4 @@
-#include "shell/frm_start.h"
+#include "app/frm_start.h"
 
 #include "shell/app_context.h"
 #include "video/video_panel.h"

@@ -1,5 +1,5 @@
 #include "common/program_error.h"
-#include "single_view/swing_cipher.h"
+#include "common/swing_cipher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
+#include "app/frm_mdi_golf.h"
+#include "app/frm_start.h"
 #include "common/failure.h"
 #include "common/message_box.h"
 #include "shell/app_context.h"
 #include "shell/frm_dummy.h"
-#include "shell/frm_mdi_golf.h"
-#include "shell/frm_start.h"
 #include "shell/screen_pointer.h"
 
 #include <QApplication>

@@ -1,5 +1,7 @@
-#include "shell/frm_mdi_golf.h"
+#include "app/frm_mdi_golf.h"
 
+#include "app/frm_splash.h"
+#include "app/frm_welcome.h"
 #include "common/failure.h"
 #include "common/twips.h"
 #include "model_view/frm_model.h"
@@ -7,8 +9,6 @@
 #include "shell/app_context.h"
 #include "shell/common_dialog.h"
 #include "shell/frm_dummy.h"
-#include "shell/frm_splash.h"
-#include "shell/frm_welcome.h"
 #include "shell/help_viewer.h"
 #include "shell/screen_pointer.h"
 #include "shell/settings_file.h"

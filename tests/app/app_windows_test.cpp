@@ -6,10 +6,10 @@
 #include "shell/app_context.h"
 #include "shell/common_dialog.h"
 #include "shell/frm_dummy.h"
-#include "shell/frm_mdi_golf.h"
-#include "shell/frm_splash.h"
-#include "shell/frm_start.h"
-#include "shell/frm_welcome.h"
+#include "app/frm_mdi_golf.h"
+#include "app/frm_splash.h"
+#include "app/frm_start.h"
+#include "app/frm_welcome.h"
 #include "shell/help_viewer.h"
 
 #include <QApplication>

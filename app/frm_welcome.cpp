@@ -1,4 +1,4 @@
-#include "shell/frm_welcome.h"
+#include "app/frm_welcome.h"
 
 #include "common/picture_control.h"
 #include "common/twips.h"

@@ -1,4 +1,4 @@
-#include "shell/frm_splash.h"
+#include "app/frm_splash.h"
 
 #include "common/picture_control.h"
 #include "common/twips.h"
