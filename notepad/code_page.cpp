@@ -161,23 +161,31 @@ QString DecodeCodePage(const QByteArray& bytes, int codePage) {
     char* in = const_cast<char*>(bytes.constData());
     size_t inLeft = static_cast<size_t>(bytes.size());
     std::vector<char16_t> buffer(bytes.size() * 2 + 4);
-    while (inLeft > 0) {
+    // Decoders of code pages with combining marks (1255, 1258) hold a character back
+    // until they see what follows; a call without input hands it out.
+    const auto convert = [&](char** input, size_t* left) {
         char* out = reinterpret_cast<char*>(buffer.data());
         size_t outLeft = buffer.size() * sizeof(char16_t);
-        const size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+        const size_t result = iconv(converter, input, left, &out, &outLeft);
+        const int error = result == static_cast<size_t>(-1) ? errno : 0;
         const auto produced =
             static_cast<qsizetype>((buffer.size() * sizeof(char16_t) - outLeft) / 2);
         text.append(reinterpret_cast<const QChar*>(buffer.data()), produced);
-        if (result == static_cast<size_t>(-1)) {
-            if (errno == E2BIG)
-                continue;
-            // An unmapped byte or a lead byte without its trail byte.
-            text += QChar(QChar::ReplacementCharacter);
-            ++in;
-            --inLeft;
-            iconv(converter, nullptr, nullptr, nullptr, nullptr);
-        }
+        return error == E2BIG && produced == 0 ? EILSEQ : error;
+    };
+    while (inLeft > 0) {
+        const int error = convert(&in, &inLeft);
+        if (error == 0 || error == E2BIG)
+            continue;
+        // An unmapped byte or a lead byte without its trail byte, after what the
+        // decoder holds.
+        convert(nullptr, nullptr);
+        text += QChar(QChar::ReplacementCharacter);
+        ++in;
+        --inLeft;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
     }
+    convert(nullptr, nullptr);
     return text;
 }
 

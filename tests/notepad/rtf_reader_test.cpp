@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"HexInAnsiCodePage", "{\\rtf1\\ansi\\ansicpg1251 \\'c4\\'e0\\par}",
                  u"\u0414\u0430"_qs},
         TextCase{"HexDefaults1252", "{\\rtf1 \\'80\\'e9\\par}", u"\u20AC\u00E9"_qs},
+        TextCase{"HeldCharacterBeforeUnmappedByte", "{\\rtf1\\ansicpg1255 \\'e0\\'ca\\'e1\\par}",
+                 u"\u05D0\uFFFD\u05D1"_qs},
         TextCase{"ControlCharactersDropped", "{\\rtf1 a\\'01\\'0d\\u10?b\\u65532?c\\par}",
                  u"abc"_qs},
         TextCase{"UnknownCodePageAs1252", "{\\rtf1\\ansicpg987654 \\'80\\par}", u"\u20AC"_qs},
@@ -85,6 +87,65 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\*\\pn\\pnlvlblt}\\pard Item\\par}",
                  u"\u2022\tItem"_qs},
         TextCase{"ControlCharacterInLabel", "{\\rtf1{\\listtext 3\\'00)}x\\par}", u"3)x"_qs}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CodePageCase {
+    const char* name;
+    QByteArray header;
+    QByteArray bytes;
+    QString character;
+};
+
+void PrintTo(const CodePageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RtfReaderCodePage : public ::testing::TestWithParam<CodePageCase> {};
+
+// Some decoders hold a character back until they know no combining mark follows: the
+// last character of every run of text must still come out, wherever the run ends.
+TEST_P(RtfReaderCodePage, EveryRunKeepsItsLastCharacter) {
+    const CodePageCase& c = GetParam();
+    const QByteArray b = c.bytes;
+    const QString t = c.character;
+    EXPECT_EQ(RtfText("{\\rtf1\\ansi" + c.header + " " + b + "}").toStdString(), t.toStdString());
+    EXPECT_EQ(RtfText("{\\rtf1\\ansi" + c.header + " " + b + b + "\\par " + b + "{\\b " + b + "}" +
+                      b + "\\tab " + b + "\\par}")
+                  .toStdString(),
+              (t + t + u'\n' + t + t + t + u'\t' + t).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCodePage, RtfReaderCodePage,
+    ::testing::Values(
+        CodePageCase{"Cp437", "\\ansicpg437", "\\'82", u"\u00E9"_qs},
+        CodePageCase{"Cp850", "\\ansicpg850", "\\'82", u"\u00E9"_qs},
+        CodePageCase{"Cp874", "\\ansicpg874", "\\'a1", u"\u0E01"_qs},
+        CodePageCase{"Cp932", "\\ansicpg932", "\\'82\\'a0", u"\u3042"_qs},
+        CodePageCase{"Cp936", "\\ansicpg936", "\\'d6\\'d0", u"\u4E2D"_qs},
+        CodePageCase{"Cp949", "\\ansicpg949", "\\'b0\\'a1", u"\uAC00"_qs},
+        CodePageCase{"Cp950", "\\ansicpg950", "\\'a4\\'a4", u"\u4E2D"_qs},
+        CodePageCase{"Johab", "\\ansicpg1361", "\\'88\\'61", u"\uAC00"_qs},
+        CodePageCase{"Cp1250", "\\ansicpg1250", "\\'9a", u"\u0161"_qs},
+        CodePageCase{"Cp1251", "\\ansicpg1251", "\\'c4", u"\u0414"_qs},
+        CodePageCase{"Cp1252", "\\ansicpg1252", "\\'80", u"\u20AC"_qs},
+        CodePageCase{"Cp1253", "\\ansicpg1253", "\\'e1", u"\u03B1"_qs},
+        CodePageCase{"Cp1254", "\\ansicpg1254", "\\'f0", u"\u011F"_qs},
+        CodePageCase{"Cp1255", "\\ansicpg1255", "\\'e0", u"\u05D0"_qs},
+        CodePageCase{"Cp1256", "\\ansicpg1256", "\\'c7", u"\u0627"_qs},
+        CodePageCase{"Cp1257", "\\ansicpg1257", "\\'e0", u"\u0105"_qs},
+        CodePageCase{"Cp1258", "\\ansicpg1258", "\\'e0", u"\u00E0"_qs},
+        CodePageCase{"MacRoman", "\\ansicpg10000", "\\'8e", u"\u00E9"_qs},
+        CodePageCase{"MacJapanese", "\\ansicpg10001", "\\'82\\'a0", u"\u3042"_qs},
+        CodePageCase{"MacChineseTraditional", "\\ansicpg10002", "\\'a4\\'a4", u"\u4E2D"_qs},
+        CodePageCase{"MacKorean", "\\ansicpg10003", "\\'b0\\'a1", u"\uAC00"_qs},
+        CodePageCase{"MacChineseSimplified", "\\ansicpg10008", "\\'d6\\'d0", u"\u4E2D"_qs},
+        CodePageCase{"Utf8", "\\ansicpg65001", "\\'c3\\'a9", u"\u00E9"_qs},
+        CodePageCase{"Symbol", "{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0", "\\'b7", u"\uF0B7"_qs},
+        CodePageCase{"Cp1255Charset", "{\\fonttbl{\\f0\\fcharset177 Hebrew;}}\\f0", "\\'e0",
+                     u"\u05D0"_qs},
+        CodePageCase{"Cp1258Charset", "{\\fonttbl{\\f0\\fcharset163 Viet;}}\\f0", "\\'e0",
+                     u"\u00E0"_qs}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const QByteArray kListTables =
