@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
+# Every include points down the layers (ARCHITECTURE.md).
+scripts/check-layout.sh
 
 # The parsers' fuzz targets need clang's libFuzzer; ctest runs them briefly.
 fuzz_bin=""
