@@ -1,6 +1,7 @@
 #include "notepad/rtf_reader.h"
 
 #include "notepad/code_page.h"
+#include "notepad/rtf_kept.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -10,12 +11,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextList>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +41,8 @@ constexpr qint64 kPlaceholderPixels = 4'000'000;
 constexpr int kMaxListItems = 1000;
 // A list level beyond the ninth is never shown.
 constexpr size_t kMaxListLevels = 9;
+// Fields kept around a text at most; deeper ones show their result only.
+constexpr int kMaxKeptFields = 16;
 
 enum class Dest {
     Text,
@@ -65,6 +70,10 @@ struct CharState {
     int foreground = 0;
     int background = 0;
     QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
+    bool hidden = false;
+    bool deleted = false;
+    std::optional<int> deletedBy;
+    std::optional<int> deletedAt;
 };
 
 // Tab stops a paragraph holds at most; more are dropped, so a hostile file cannot make
@@ -98,6 +107,10 @@ struct ParaState {
     bool pageBreakBefore = false;
 };
 
+// How a group the document does not show is given back: Whole, as its own bytes where
+// it stood; Shown, as its bytes in place of the pictures and objects it showed.
+enum class Keep { None, Whole, Shown };
+
 struct State {
     Dest dest = Dest::Text;
     CharState chr;
@@ -105,6 +118,21 @@ struct State {
     int unicodeSkip = 1;
     int field = -1;
     QString href;
+    // The kept fields around the group's text (RtfKept::Fields) and how many they are.
+    QString fields;
+    int fieldDepth = 0;
+    // Where the group starts in the file, and how much the document had been given by then.
+    qsizetype offset = 0;
+    qint64 producedBefore = 0;
+    Keep keep = Keep::None;
+    // Where the bytes the group is kept as start, and whether a brace must lead them.
+    qsizetype rawFrom = -1;
+    bool rawBrace = false;
+    // For a group kept as Shown: how many runs, paragraphs and pieces of shown text there
+    // were when it began; it is given back whole only if it added no text or paragraph.
+    size_t runsBefore = 0;
+    qint64 paragraphsBefore = 0;
+    qint64 textsBefore = 0;
 };
 
 struct Font {
@@ -118,11 +146,15 @@ struct ListLevel {
     QString text;
 };
 
+enum class RunKind { Text, Picture, Kept };
+
 struct Run {
+    RunKind kind = RunKind::Text;
+    // The text, or the hidden text a kept object stands for.
     QString text;
     QTextCharFormat format;
-    bool isImage = false;
-    QTextImageFormat image;
+    // A picture's or kept object's own format.
+    QTextCharFormat object;
 };
 
 enum class PictureKind { Unknown, Png, Jpeg, Other };
@@ -159,6 +191,7 @@ enum class Word {
     NumberAfter,
     SkipDestination,
     KeepDestination,
+    ShownDestination,
     // document
     Ansi,
     Mac,
@@ -188,6 +221,7 @@ enum class Word {
     EnSpace,
     QmSpace,
     FootnoteMark,
+    KeptSymbol,
     // character formatting
     Plain,
     FontNumber,
@@ -203,6 +237,10 @@ enum class Word {
     Super,
     Sub,
     NoSuperSub,
+    Hidden,
+    Deleted,
+    DeletedBy,
+    DeletedAt,
     // paragraph formatting
     Pard,
     AlignLeft,
@@ -331,6 +369,10 @@ const std::unordered_map<std::string_view, Word>& words() {
             {"super", Word::Super},
             {"sub", Word::Sub},
             {"nosupersub", Word::NoSuperSub},
+            {"v", Word::Hidden},
+            {"deleted", Word::Deleted},
+            {"revauthdel", Word::DeletedBy},
+            {"revdttmdel", Word::DeletedAt},
             {"pard", Word::Pard},
             {"ql", Word::AlignLeft},
             {"qr", Word::AlignRight},
@@ -401,6 +443,14 @@ const std::unordered_map<std::string_view, Word>& words() {
             {"pntxta", Word::NumberAfter},
             {"pntxtb", Word::NumberBefore},
             {"chftn", Word::FootnoteMark},
+            // Marks of things the document does not show: kept where they stand.
+            {"chatn", Word::KeptSymbol},
+            {"chpgn", Word::KeptSymbol},
+            {"chdate", Word::KeptSymbol},
+            {"chtime", Word::KeptSymbol},
+            {"chdpl", Word::KeptSymbol},
+            {"chdpa", Word::KeptSymbol},
+            {"sectnum", Word::KeptSymbol},
             {"xe", Word::SkipDestination},
             {"tc", Word::SkipDestination},
             {"txe", Word::SkipDestination},
@@ -427,8 +477,12 @@ const std::unordered_map<std::string_view, Word>& words() {
             {"do", Word::SkipDestination},
             {"userprops", Word::SkipDestination},
             {"datafield", Word::SkipDestination},
+            // Destinations whose pictures are shown and whose bytes are written back.
+            {"shppict", Word::ShownDestination},
+            {"object", Word::ShownDestination},
+            {"shp", Word::ShownDestination},
+            {"shpgrp", Word::ShownDestination},
             // Destinations that hold document text (also when marked ignorable).
-            {"shppict", Word::KeepDestination},
             {"shprslt", Word::KeepDestination},
             {"ud", Word::KeepDestination},
             {"upr", Word::KeepDestination},
@@ -609,9 +663,9 @@ public:
 private:
     State& state() { return stack_.back(); }
 
-    void groupStart();
-    void groupEnd();
-    void controlWord(std::string_view name, bool hasParam, int param);
+    void groupStart(qsizetype offset);
+    void groupEnd(qsizetype end);
+    void controlWord(std::string_view name, bool hasParam, int param, qsizetype offset = -1);
     void destination(Dest dest);
     void textByte(char byte);
     void hexByte(unsigned char byte);
@@ -622,7 +676,17 @@ private:
 
     void endParagraph(bool pageBreakAfter);
     QTextCharFormat charFormat(const State& s) const;
+    QTextCharFormat keptFormat(const State& s) const;
     void addRun(const QString& text);
+    void addHidden(const QString& text);
+    void addKept(const QByteArray& raw);
+    void markFieldResult(int field);
+    void keep(State& s, Keep how, qsizetype offset, bool ignorable);
+    void endKept(const State& popped, qsizetype end);
+    void openField(int index, qsizetype end);
+    void endField(const State& popped, qsizetype end);
+    QByteArray rawBytes(qsizetype from, bool brace, qsizetype end) const;
+    std::pair<qsizetype, bool> rawStart(const State& s, qsizetype offset, bool ignorable) const;
     void finishPicture();
     QImage placeholder(int width, int height);
     void commitFont();
@@ -634,6 +698,7 @@ private:
     size_t overflowDepth_ = 0;
     bool ended_ = false;
     bool ignorable_ = false;
+    qsizetype ignorableOffset_ = 0;
     int skipCount_ = 0;
 
     QByteArray pending_;
@@ -659,6 +724,12 @@ private:
     struct Field {
         QString instruction;
         bool hasResult = false;
+        int parent = -1;
+        // Where the field's bytes start (-1: nowhere to keep them from), whether a brace
+        // must lead them, and how much the document had been given by then.
+        qsizetype from = -1;
+        bool brace = false;
+        qint64 producedBefore = 0;
     };
     std::vector<Field> fields_;
     Picture picture_;
@@ -666,6 +737,18 @@ private:
     std::map<std::pair<int, int>, QImage> placeholders_;
     qint64 placeholderPixels_ = 0;
     int footnotes_ = 0;
+    bool footnoteMark_ = false;
+
+    // Runs, paragraphs and labels given so far, paragraphs and pieces of shown text.
+    qint64 produced_ = 0;
+    qint64 paragraphs_ = 0;
+    qint64 texts_ = 0;
+    // Runs before this one are never merged into: they belong to a kept group.
+    size_t mergeFloor_ = 0;
+    bool bodyStarted_ = false;
+    QByteArray header_;
+    QByteArray trailer_;
+    int keptGroups_ = 0;
 
     std::vector<Run> runs_;
     QString label_;
@@ -681,7 +764,8 @@ void Reader::run() {
     document_.setUndoRedoEnabled(false);
     cursor_ = QTextCursor(&document_);
     cursor_.beginEditBlock();
-    const char* p = data_.constData();
+    const char* const begin = data_.constData();
+    const char* p = begin;
     const char* const end = p + data_.size();
     const char* const lastBackslash = [&] {
         const qsizetype last = data_.lastIndexOf('\\');
@@ -691,7 +775,7 @@ void Reader::run() {
         const char c = *p;
         if (c == '{') {
             flushBytes();
-            groupStart();
+            groupStart(p - begin);
             ++p;
         } else if (c == '}') {
             flushBytes();
@@ -700,7 +784,7 @@ void Reader::run() {
             // the document ends at a last brace that only blanks follow.
             if (stack_.size() == 1 && overflowDepth_ == 0 && lastBackslash && p <= lastBackslash)
                 continue;
-            groupEnd();
+            groupEnd(p - begin);
         } else if (c == '\\') {
             ++p;
             if (p == end)
@@ -740,7 +824,7 @@ void Reader::run() {
                     ignorable_ = false;
                     continue;
                 }
-                controlWord(name, hasParam, param);
+                controlWord(name, hasParam, param, start - 1 - begin);
             } else if (n == '\'') {
                 ++p;
                 if (p + 1 < end && isHexDigit(p[0]) && isHexDigit(p[1])) {
@@ -757,6 +841,7 @@ void Reader::run() {
                     break;
                 case '*':
                     ignorable_ = true;
+                    ignorableOffset_ = p - 2 - begin;
                     break;
                 case '\r':
                 case '\n':
@@ -795,16 +880,24 @@ void Reader::run() {
     }
     flushBytes();
     if (!ended_ && !stack_.empty()) {
-        // Missing closing braces: keep what the open groups hold.
+        // Missing closing braces: keep what the open groups show.
         while (stack_.size() > 1)
-            groupEnd();
-        groupEnd();
+            groupEnd(-1);
+        groupEnd(-1);
+    }
+    if (!header_.isEmpty() || !trailer_.isEmpty()) {
+        QTextFrameFormat root = document_.rootFrame()->frameFormat();
+        if (!header_.isEmpty())
+            root.setProperty(RtfKept::Header, RtfKept::ToProperty(header_));
+        if (!trailer_.isEmpty())
+            root.setProperty(RtfKept::Trailer, RtfKept::ToProperty(trailer_));
+        document_.rootFrame()->setFrameFormat(root);
     }
     cursor_.endEditBlock();
     document_.setUndoRedoEnabled(undo);
 }
 
-void Reader::groupStart() {
+void Reader::groupStart(qsizetype offset) {
     skipCount_ = 0;
     if (stack_.size() >= kMaxDepth) {
         ++overflowDepth_;
@@ -816,12 +909,99 @@ void Reader::groupStart() {
         State copy = state();
         if (copy.dest == Dest::FontTable)
             commitFont();
+        copy.keep = Keep::None;
         stack_.push_back(copy);
     }
+    state().offset = offset;
+    state().producedBefore = produced_;
     ignorable_ = false;
 }
 
-void Reader::groupEnd() {
+// The group's bytes up to end, led by a brace where they start inside the group.
+QByteArray Reader::rawBytes(qsizetype from, bool brace, qsizetype end) const {
+    return (brace ? QByteArray("{") : QByteArray()) + data_.mid(from, end - from);
+}
+
+// A group is kept from its brace when nothing stands in the document from it yet;
+// otherwise from its destination on, what came before being in the document already.
+std::pair<qsizetype, bool> Reader::rawStart(const State& s, qsizetype offset,
+                                            bool ignorable) const {
+    if (produced_ == s.producedBefore)
+        return {s.offset, false};
+    return {ignorable ? ignorableOffset_ : offset, true};
+}
+
+void Reader::keep(State& s, Keep how, qsizetype offset, bool ignorable) {
+    if (s.dest != Dest::Text || s.keep != Keep::None || stack_.size() < 2 || offset < 0)
+        return;
+    s.keep = how;
+    std::tie(s.rawFrom, s.rawBrace) = rawStart(s, offset, ignorable);
+    s.runsBefore = runs_.size();
+    s.paragraphsBefore = paragraphs_;
+    s.textsBefore = texts_;
+    mergeFloor_ = runs_.size();
+}
+
+// A group the file does not close is not kept: its bytes would swallow what follows.
+void Reader::endKept(const State& popped, qsizetype end) {
+    if (popped.keep == Keep::None || end < 0)
+        return;
+    const QByteArray raw = rawBytes(popped.rawFrom, popped.rawBrace, end);
+    if (popped.keep == Keep::Whole) {
+        if (stack_.size() == 1 && !bodyStarted_)
+            header_ += raw;
+        else
+            addKept(raw);
+        return;
+    }
+    mergeFloor_ = runs_.size();
+    if (paragraphs_ != popped.paragraphsBefore || texts_ != popped.textsBefore)
+        return;
+    if (runs_.size() == popped.runsBefore) {
+        addKept(raw);
+        return;
+    }
+    const QString bytes = RtfKept::ToProperty(raw);
+    const int group = ++keptGroups_;
+    for (size_t i = popped.runsBefore; i < runs_.size(); ++i) {
+        runs_[i].object.setProperty(RtfKept::Raw, bytes);
+        runs_[i].object.setProperty(RtfKept::RawGroup, group);
+    }
+}
+
+void Reader::markFieldResult(int field) {
+    for (; field >= 0 && !fields_[field].hasResult; field = fields_[field].parent)
+        fields_[field].hasResult = true;
+}
+
+// A field whose instruction the document does not follow keeps its bytes up to the
+// instruction's end around its result, so that the field is written back whole.
+void Reader::openField(int index, qsizetype end) {
+    State& s = state();
+    const Field& field = fields_[index];
+    s.href = hyperlinkTarget(field.instruction);
+    if (!s.href.isEmpty() || end < 0 || field.from < 0 || produced_ != field.producedBefore ||
+        s.fieldDepth >= kMaxKeptFields)
+        return;
+    s.fields += RtfKept::FieldEntry(index, rawBytes(field.from, field.brace, end));
+    ++s.fieldDepth;
+}
+
+// A field without a result: a symbol is shown in its field, anything else kept whole.
+void Reader::endField(const State& popped, qsizetype end) {
+    const Field& field = fields_[popped.field];
+    if (field.hasResult)
+        return;
+    if (const QString symbol = symbolOf(field.instruction); !symbol.isEmpty()) {
+        const QString outer = std::exchange(state().fields, popped.fields);
+        appendText(symbol);
+        state().fields = outer;
+    } else if (end >= 0 && field.from >= 0) {
+        addKept(rawBytes(field.from, field.brace, end));
+    }
+}
+
+void Reader::groupEnd(qsizetype end) {
     skipCount_ = 0;
     ignorable_ = false;
     if (overflowDepth_ > 0) {
@@ -831,8 +1011,19 @@ void Reader::groupEnd() {
     if (stack_.empty())
         return;
     if (stack_.size() == 1) {
-        if (!runs_.empty() || !label_.isEmpty())
+        // Groups after the last paragraph stay at the end rather than make one of their own.
+        const bool trailing =
+            label_.isEmpty() && std::all_of(runs_.begin(), runs_.end(), [](const Run& run) {
+                return run.kind == RunKind::Kept && run.object.hasProperty(RtfKept::Raw) &&
+                       !run.object.hasProperty(RtfKept::RawGroup);
+            });
+        if (trailing) {
+            for (const Run& run : runs_)
+                trailer_ += RtfKept::FromProperty(run.object.property(RtfKept::Raw));
+            runs_.clear();
+        } else {
             endParagraph(false);
+        }
         stack_.pop_back();
         ended_ = true;
         return;
@@ -850,11 +1041,11 @@ void Reader::groupEnd() {
         break;
     case Dest::FieldInst:
         if (state().dest != Dest::FieldInst && popped.field >= 0)
-            state().href = hyperlinkTarget(fields_[popped.field].instruction);
+            openField(popped.field, end);
         break;
     case Dest::Text:
-        if (popped.field >= 0 && popped.field != state().field && !fields_[popped.field].hasResult)
-            appendText(symbolOf(fields_[popped.field].instruction));
+        if (popped.field >= 0 && popped.field != state().field)
+            endField(popped, end);
         break;
     case Dest::OldList:
     case Dest::NumberBefore:
@@ -871,6 +1062,7 @@ void Reader::groupEnd() {
     default:
         break;
     }
+    endKept(popped, end);
 }
 
 bool Reader::skipFallback() {
@@ -885,7 +1077,7 @@ void Reader::destination(Dest dest) {
     state().dest = dest;
 }
 
-void Reader::controlWord(std::string_view name, bool hasParam, int param) {
+void Reader::controlWord(std::string_view name, bool hasParam, int param, qsizetype offset) {
     if (stack_.empty() || overflowDepth_ > 0)
         return;
     const auto found = words().find(name);
@@ -903,13 +1095,19 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param) {
 
     switch (word) {
     case Word::Unknown:
-        if (wasIgnorable)
+        if (wasIgnorable) {
+            keep(s, Keep::Whole, offset, true);
             destination(Dest::Skip);
+        }
         return;
     case Word::SkipDestination:
+        keep(s, Keep::Whole, offset, wasIgnorable);
         destination(Dest::Skip);
         return;
     case Word::KeepDestination:
+        return;
+    case Word::ShownDestination:
+        keep(s, Keep::Shown, offset, wasIgnorable);
         return;
     case Word::FontTable:
         destination(Dest::FontTable);
@@ -934,17 +1132,26 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param) {
         else
             destination(Dest::Skip);
         return;
-    case Word::Field:
+    case Word::Field: {
+        Field field;
+        field.parent = s.field;
+        field.producedBefore = produced_;
+        if (s.dest == Dest::Text && stack_.size() >= 2 && offset >= 0)
+            std::tie(field.from, field.brace) = rawStart(s, offset, wasIgnorable);
         s.field = static_cast<int>(fields_.size());
-        fields_.emplace_back();
+        fields_.push_back(field);
         return;
+    }
     case Word::FieldInst:
-        destination(Dest::FieldInst);
+        if (s.dest == Dest::Text && s.field < 0)
+            keep(s, Keep::Whole, offset, wasIgnorable);
+        destination(s.keep == Keep::Whole ? Dest::Skip : Dest::FieldInst);
         return;
     case Word::FieldResult:
         return;
     case Word::Pict:
         if (s.dest == Dest::Text) {
+            keep(s, Keep::Shown, offset, wasIgnorable);
             destination(Dest::Picture);
             picture_ = Picture{};
         } else {
@@ -1205,7 +1412,14 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param) {
         appendText(QString(QChar(0x2005)));
         return;
     case Word::FootnoteMark:
+        footnoteMark_ = true;
         appendText(QString::number(++footnotes_));
+        footnoteMark_ = false;
+        return;
+    case Word::KeptSymbol:
+        if (s.dest == Dest::Text)
+            addKept('\\' + QByteArray(name.data(), static_cast<qsizetype>(name.size())) +
+                    (hasParam ? QByteArray::number(param) : QByteArray()) + ' ');
         return;
     case Word::Plain:
         s.chr = CharState{};
@@ -1246,6 +1460,18 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param) {
         return;
     case Word::NoSuperSub:
         s.chr.vertical = QTextCharFormat::AlignNormal;
+        return;
+    case Word::Hidden:
+        s.chr.hidden = on;
+        return;
+    case Word::Deleted:
+        s.chr.deleted = on;
+        return;
+    case Word::DeletedBy:
+        s.chr.deletedBy = param;
+        return;
+    case Word::DeletedAt:
+        s.chr.deletedAt = param;
         return;
     case Word::Pard:
         s.para = ParaState{};
@@ -1388,17 +1614,21 @@ void Reader::appendText(const QString& text) {
     State& s = state();
     switch (s.dest) {
     case Dest::Text:
-        if (s.field >= 0)
-            fields_[s.field].hasResult = true;
-        addRun(text);
+        if (s.chr.hidden || s.chr.deleted)
+            addHidden(text);
+        else
+            addRun(text);
         return;
     case Dest::NumberBefore:
+        ++produced_;
         s.para.numberPrefix += text;
         return;
     case Dest::NumberAfter:
+        ++produced_;
         s.para.numberSuffix += text;
         return;
     case Dest::ListLabel:
+        ++produced_;
         label_ += text;
         return;
     case Dest::FontTable:
@@ -1460,6 +1690,34 @@ QTextCharFormat Reader::charFormat(const State& s) const {
         format.setAnchor(true);
         format.setAnchorHref(s.href);
     }
+    if (!s.fields.isEmpty())
+        format.setProperty(RtfKept::Fields, s.fields);
+    if (footnoteMark_)
+        format.setProperty(RtfKept::FootnoteMark, true);
+    return format;
+}
+
+// An object that shows nothing, with the formatting it is written back in.
+QTextCharFormat Reader::keptFormat(const State& s) const {
+    QTextCharFormat format = charFormat(s);
+    format.setObjectType(RtfKept::ObjectType);
+    if (s.chr.hidden)
+        format.setProperty(RtfKept::Hidden, true);
+    if (s.chr.deleted) {
+        QByteArray words = "\\deleted";
+        if (s.chr.deletedBy)
+            words += "\\revauthdel" + QByteArray::number(*s.chr.deletedBy);
+        if (s.chr.deletedAt)
+            words += "\\revdttmdel" + QByteArray::number(*s.chr.deletedAt);
+        format.setProperty(RtfKept::Deletion, RtfKept::ToProperty(words));
+    }
+    return format;
+}
+
+// The formatting a paragraph and its label take from the text: no field, no mark.
+QTextCharFormat paragraphFormat(QTextCharFormat format) {
+    format.clearProperty(RtfKept::Fields);
+    format.clearProperty(RtfKept::FootnoteMark);
     return format;
 }
 
@@ -1472,12 +1730,40 @@ bool isTextCharacter(QChar c) {
 }
 
 void Reader::addRun(const QString& text) {
+    ++texts_;
+    ++produced_;
+    bodyStarted_ = true;
+    markFieldResult(state().field);
     QTextCharFormat format = charFormat(state());
-    if (!runs_.empty() && !runs_.back().isImage && runs_.back().format == format) {
+    if (runs_.size() > mergeFloor_ && runs_.back().kind == RunKind::Text &&
+        runs_.back().format == format) {
         runs_.back().text += text;
         return;
     }
-    runs_.push_back(Run{text, format, false, {}});
+    runs_.push_back(Run{RunKind::Text, text, format, {}});
+}
+
+// Hidden and deleted text is not shown: an object stands for it.
+void Reader::addHidden(const QString& text) {
+    ++produced_;
+    bodyStarted_ = true;
+    markFieldResult(state().field);
+    const QTextCharFormat object = keptFormat(state());
+    if (runs_.size() > mergeFloor_ && runs_.back().kind == RunKind::Kept &&
+        !runs_.back().text.isEmpty() && runs_.back().object == object) {
+        runs_.back().text += text;
+        return;
+    }
+    runs_.push_back(Run{RunKind::Kept, text, charFormat(state()), object});
+}
+
+void Reader::addKept(const QByteArray& raw) {
+    ++produced_;
+    bodyStarted_ = true;
+    markFieldResult(state().field);
+    QTextCharFormat object = keptFormat(state());
+    object.setProperty(RtfKept::Raw, RtfKept::ToProperty(raw));
+    runs_.push_back(Run{RunKind::Kept, {}, charFormat(state()), object});
 }
 
 QImage placeholderPicture(int width, int height) {
@@ -1522,6 +1808,14 @@ void Reader::finishPicture() {
     picture_ = Picture{};
     if (picture.kind == PictureKind::Unknown && picture.data.isEmpty())
         return;
+    ++produced_;
+    bodyStarted_ = true;
+    markFieldResult(state().field);
+    if (state().chr.hidden || state().chr.deleted) {
+        // Its bytes come with the group's end.
+        runs_.push_back(Run{RunKind::Kept, {}, charFormat(state()), keptFormat(state())});
+        return;
+    }
     QSize natural;
     if (picture.kind == PictureKind::Png || picture.kind == PictureKind::Jpeg)
         natural =
@@ -1555,11 +1849,7 @@ void Reader::finishPicture() {
     format.setName(name);
     format.setWidth(width);
     format.setHeight(height);
-    Run run;
-    run.isImage = true;
-    run.image = format;
-    run.format = charFormat(state());
-    runs_.push_back(run);
+    runs_.push_back(Run{RunKind::Picture, {}, charFormat(state()), format});
 }
 
 // Rich text measures tab stops from the page's text edge, and a hanging indent is a tab
@@ -1662,10 +1952,13 @@ void Reader::endParagraph(bool pageBreakAfter) {
         for (const auto& [symbol, unicode] :
              {std::pair{0xF0B7, 0x2022}, {0xF0A7, 0x25AA}, {0xF0D8, 0x27A2}, {0xF0FC, 0x2713}})
             label_.replace(QChar(symbol), QChar(unicode));
-        Run run{label_, runs_.empty() ? charFormat(state()) : runs_.front().format, false, {}};
-        runs_.insert(runs_.begin(), run);
+        const QTextCharFormat format = runs_.empty() ? charFormat(state()) : runs_.front().format;
+        runs_.insert(runs_.begin(), Run{RunKind::Text, label_, paragraphFormat(format), {}});
     }
     label_.clear();
+    ++paragraphs_;
+    ++produced_;
+    bodyStarted_ = true;
 
     if (firstBlock_) {
         cursor_.setBlockFormat(block);
@@ -1673,19 +1966,31 @@ void Reader::endParagraph(bool pageBreakAfter) {
     } else {
         cursor_.insertBlock(block);
     }
-    const QTextCharFormat paragraphChars =
-        runs_.empty() ? charFormat(state()) : runs_.front().format;
-    cursor_.setBlockCharFormat(paragraphChars);
+    cursor_.setBlockCharFormat(
+        paragraphFormat(runs_.empty() ? charFormat(state()) : runs_.front().format));
     for (Run& run : runs_) {
-        if (run.isImage) {
-            cursor_.insertImage(run.image);
-        } else {
-            run.text.removeIf([](QChar c) { return !isTextCharacter(c); });
-            mendSurrogates(run.text);
+        run.text.removeIf([](QChar c) { return !isTextCharacter(c); });
+        mendSurrogates(run.text);
+        switch (run.kind) {
+        case RunKind::Text:
             cursor_.insertText(run.text, run.format);
+            break;
+        case RunKind::Picture:
+            cursor_.insertImage(run.object.toImageFormat());
+            break;
+        case RunKind::Kept:
+            if (!run.object.hasProperty(RtfKept::Raw)) {
+                // Hidden text of nothing but control characters.
+                if (run.text.isEmpty())
+                    break;
+                run.object.setProperty(RtfKept::Text, run.text);
+            }
+            cursor_.insertText(QString(QChar(QChar::ObjectReplacementCharacter)), run.object);
+            break;
         }
     }
     runs_.clear();
+    mergeFloor_ = 0;
 
     if (inList) {
         const auto existing = textLists_.find(listKey);
@@ -1715,4 +2020,5 @@ bool LooksLikeRtf(const QByteArray& data) {
 
 void ReadRtf(const QByteArray& rtf, QTextDocument& document) {
     Reader(rtf, document).run();
+    RtfKept::ShowKeptObjects(document);
 }

@@ -1,5 +1,7 @@
 #include "notepad/rtf_writer.h"
 
+#include "notepad/rtf_kept.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
@@ -7,10 +9,12 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
 #include <QTextList>
 #include <QUrl>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -34,8 +38,14 @@ private:
     int listIndex(const QTextList* list);
     void collect();
     void writeText(QByteArray& out, const QString& text) const;
+    QByteArray paragraphWords(const QTextBlock& block);
+    QByteArray characterWords(const QTextCharFormat& format);
     void writeBlock(QByteArray& out, const QTextBlock& block);
-    void writeFragment(QByteArray& out, const QTextFragment& fragment);
+    void writeFragment(QByteArray& out, const QTextBlock& block, const QTextFragment& fragment);
+    void writeContent(QByteArray& out, const QTextFragment& fragment);
+    size_t sharedFields(const QString& fields);
+    void moveToFields(QByteArray& out, const QTextBlock& block, const QString& fields);
+    void closeFields(QByteArray& out, size_t keep, const QTextBlock& block);
     void writePicture(QByteArray& out, const QTextImageFormat& format) const;
     void writeListTable(QByteArray& out) const;
 
@@ -48,6 +58,16 @@ private:
     std::unordered_map<QRgb, int> colorIndexes_;
     std::vector<const QTextList*> lists_;
     std::unordered_map<const QTextList*, int> listIndexes_;
+
+    // The kept fields open around what is written, outermost first, and how many of them
+    // were open when the paragraph began.
+    std::vector<int> openFields_;
+    size_t fieldsAtParagraph_ = 0;
+    QString fieldsProperty_;
+    std::vector<RtfKept::Field> fields_;
+    // Kept groups written so far.
+    std::unordered_set<int> writtenGroups_;
+    int footnoteMarks_ = 0;
 };
 
 int Writer::fontIndex(const QString& family) {
@@ -165,8 +185,109 @@ void Writer::writePicture(QByteArray& out, const QTextImageFormat& format) const
     out += "}";
 }
 
-void Writer::writeFragment(QByteArray& out, const QTextFragment& fragment) {
+QByteArray Writer::characterWords(const QTextCharFormat& format) {
+    const QString family = familyOf(format);
+    QByteArray words =
+        "\\f" + QByteArray::number(fontIndex(family.isEmpty() ? defaultFamily_ : family));
+    const double points = format.fontPointSize() > 0 ? format.fontPointSize() : defaultPointSize_;
+    words += "\\fs" + QByteArray::number(static_cast<int>(std::lround(points * 2)));
+    if (format.fontWeight() >= QFont::DemiBold)
+        words += "\\b";
+    if (format.fontItalic())
+        words += "\\i";
+    if (format.fontUnderline())
+        words += "\\ul";
+    if (format.fontStrikeOut())
+        words += "\\strike";
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        words += "\\cf" + QByteArray::number(colorIndex(format.foreground().color()));
+    if (format.hasProperty(QTextFormat::BackgroundBrush))
+        words += "\\highlight" + QByteArray::number(colorIndex(format.background().color()));
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        words += "\\super";
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        words += "\\sub";
+    if (format.objectType() == RtfKept::ObjectType) {
+        if (format.boolProperty(RtfKept::Hidden))
+            words += "\\v";
+        words += RtfKept::FromProperty(format.property(RtfKept::Deletion));
+    }
+    return words;
+}
+
+// Fields a paragraph ends in stay open only if its next paragraph goes on in them.
+void Writer::closeFields(QByteArray& out, size_t keep, const QTextBlock& block) {
+    if (keep >= openFields_.size())
+        return;
+    for (; openFields_.size() > keep; openFields_.pop_back())
+        out += "}}";
+    // Closing a field that began in an earlier paragraph would take this paragraph's
+    // formatting with it.
+    if (keep < fieldsAtParagraph_) {
+        out += paragraphWords(block) + ' ';
+        fieldsAtParagraph_ = keep;
+    }
+}
+
+// How many of the open fields are the first of these.
+size_t Writer::sharedFields(const QString& fields) {
+    if (fields != fieldsProperty_) {
+        fieldsProperty_ = fields;
+        fields_ = RtfKept::FieldsOf(fields);
+    }
+    size_t same = 0;
+    while (same < openFields_.size() && same < fields_.size() &&
+           openFields_[same] == fields_[same].number)
+        ++same;
+    return same;
+}
+
+void Writer::moveToFields(QByteArray& out, const QTextBlock& block, const QString& fields) {
+    const size_t same = sharedFields(fields);
+    closeFields(out, same, block);
+    for (size_t i = same; i < fields_.size(); ++i) {
+        out += fields_[i].opening + "{\\fldrslt ";
+        openFields_.push_back(fields_[i].number);
+    }
+}
+
+// Text typed beside a kept object or picture takes its properties too; only objects
+// stand for kept bytes.
+bool keptObject(const QTextCharFormat& format) {
+    return format.hasProperty(RtfKept::Raw) &&
+           (format.objectType() == RtfKept::ObjectType || format.isImageFormat());
+}
+
+void Writer::writeContent(QByteArray& out, const QTextFragment& fragment) {
     const QTextCharFormat format = fragment.charFormat();
+    if (keptObject(format)) {
+        const QByteArray raw = RtfKept::FromProperty(format.property(RtfKept::Raw));
+        // Every object of a group carries the group's bytes; each other object is one of
+        // its own.
+        const int count = format.hasProperty(RtfKept::RawGroup) ? 1 : fragment.length();
+        for (int i = 0; i < count; ++i)
+            out += raw;
+    } else if (format.objectType() == RtfKept::ObjectType) {
+        for (int i = 0; i < fragment.length(); ++i)
+            writeText(out, format.stringProperty(RtfKept::Text));
+    } else if (format.isImageFormat()) {
+        writePicture(out, format.toImageFormat());
+    } else if (format.boolProperty(RtfKept::FootnoteMark) &&
+               fragment.text() == QString::number(footnoteMarks_ + 1)) {
+        out += "\\chftn";
+        ++footnoteMarks_;
+    } else {
+        writeText(out, fragment.text());
+    }
+}
+
+void Writer::writeFragment(QByteArray& out, const QTextBlock& block,
+                           const QTextFragment& fragment) {
+    const QTextCharFormat format = fragment.charFormat();
+    moveToFields(out, block, format.stringProperty(RtfKept::Fields));
+    if (keptObject(format) && format.hasProperty(RtfKept::RawGroup) &&
+        !writtenGroups_.insert(format.intProperty(RtfKept::RawGroup)).second)
+        return;
     const bool link = format.isAnchor() && !format.anchorHref().isEmpty();
     if (link) {
         QString href = format.anchorHref();
@@ -175,87 +296,81 @@ void Writer::writeFragment(QByteArray& out, const QTextFragment& fragment) {
         writeText(out, href);
         out += "\"}{\\fldrslt ";
     }
-    const QString family = familyOf(format);
-    out += "{\\f" + QByteArray::number(fontIndex(family.isEmpty() ? defaultFamily_ : family));
-    const double points = format.fontPointSize() > 0 ? format.fontPointSize() : defaultPointSize_;
-    out += "\\fs" + QByteArray::number(static_cast<int>(std::lround(points * 2)));
-    if (format.fontWeight() >= QFont::DemiBold)
-        out += "\\b";
-    if (format.fontItalic())
-        out += "\\i";
-    if (format.fontUnderline())
-        out += "\\ul";
-    if (format.fontStrikeOut())
-        out += "\\strike";
-    if (format.hasProperty(QTextFormat::ForegroundBrush))
-        out += "\\cf" + QByteArray::number(colorIndex(format.foreground().color()));
-    if (format.hasProperty(QTextFormat::BackgroundBrush))
-        out += "\\highlight" + QByteArray::number(colorIndex(format.background().color()));
-    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
-        out += "\\super";
-    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
-        out += "\\sub";
-    out += ' ';
-    if (format.isImageFormat())
-        writePicture(out, format.toImageFormat());
-    else
-        writeText(out, fragment.text());
+    out += '{' + characterWords(format) + ' ';
+    writeContent(out, fragment);
     out += '}';
     if (link)
         out += "}}";
 }
 
-void Writer::writeBlock(QByteArray& out, const QTextBlock& block) {
+QByteArray Writer::paragraphWords(const QTextBlock& block) {
     const QTextBlockFormat format = block.blockFormat();
-    out += "\\pard";
+    QByteArray words = "\\pard";
     const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
     if (alignment & Qt::AlignRight)
-        out += "\\qr";
+        words += "\\qr";
     else if (alignment & Qt::AlignHCenter)
-        out += "\\qc";
+        words += "\\qc";
     else if (alignment & Qt::AlignJustify)
-        out += "\\qj";
+        words += "\\qj";
     else
-        out += "\\ql";
+        words += "\\ql";
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-        out += "\\pagebb";
+        words += "\\pagebb";
     if (format.topMargin() > 0)
-        out += "\\sb" + QByteArray::number(twips(format.topMargin()));
+        words += "\\sb" + QByteArray::number(twips(format.topMargin()));
     if (format.bottomMargin() > 0)
-        out += "\\sa" + QByteArray::number(twips(format.bottomMargin()));
+        words += "\\sa" + QByteArray::number(twips(format.bottomMargin()));
     if (format.rightMargin() > 0)
-        out += "\\ri" + QByteArray::number(twips(format.rightMargin()));
-    const QTextList* list = block.textList();
-    if (list) {
+        words += "\\ri" + QByteArray::number(twips(format.rightMargin()));
+    if (const QTextList* list = block.textList()) {
         const int level = std::clamp(list->format().indent() - 1, 0, 8);
-        out += "\\fi-360\\li" + QByteArray::number(720 * (level + 1)) + "\\ls" +
-               QByteArray::number(listIndex(list)) + "\\ilvl" + QByteArray::number(level) +
-               " {\\listtext ";
+        return words + "\\fi-360\\li" + QByteArray::number(720 * (level + 1)) + "\\ls" +
+               QByteArray::number(listIndex(list)) + "\\ilvl" + QByteArray::number(level);
+    }
+    if (format.leftMargin() > 0)
+        words += "\\li" + QByteArray::number(twips(format.leftMargin()));
+    if (format.textIndent() != 0)
+        words += "\\fi" + QByteArray::number(twips(format.textIndent()));
+    // A laid out line counts its tab stops from where its first line starts; rich
+    // text counts them from the page's text edge.
+    const double lineStart = format.leftMargin() + format.textIndent();
+    for (const QTextOption::Tab& tab : format.tabPositions()) {
+        if (tab.type == QTextOption::RightTab)
+            words += "\\tqr";
+        else if (tab.type == QTextOption::CenterTab)
+            words += "\\tqc";
+        else if (tab.type == QTextOption::DelimiterTab)
+            words += "\\tqdec";
+        words += "\\tx" + QByteArray::number(twips(tab.position + lineStart));
+    }
+    return words;
+}
+
+void Writer::writeBlock(QByteArray& out, const QTextBlock& block) {
+    fieldsAtParagraph_ = openFields_.size();
+    out += paragraphWords(block);
+    if (const QTextList* list = block.textList()) {
+        out += " {\\listtext ";
         const QString label = list->itemText(block);
         writeText(out, label.isEmpty() ? QString(QChar(0x2022)) : label);
         out += "\\tab}";
     } else {
-        if (format.leftMargin() > 0)
-            out += "\\li" + QByteArray::number(twips(format.leftMargin()));
-        if (format.textIndent() != 0)
-            out += "\\fi" + QByteArray::number(twips(format.textIndent()));
-        // A laid out line counts its tab stops from where its first line starts; rich
-        // text counts them from the page's text edge.
-        const double lineStart = format.leftMargin() + format.textIndent();
-        for (const QTextOption::Tab& tab : format.tabPositions()) {
-            if (tab.type == QTextOption::RightTab)
-                out += "\\tqr";
-            else if (tab.type == QTextOption::CenterTab)
-                out += "\\tqc";
-            else if (tab.type == QTextOption::DelimiterTab)
-                out += "\\tqdec";
-            out += "\\tx" + QByteArray::number(twips(tab.position + lineStart));
-        }
         out += ' ';
     }
     for (auto it = block.begin(); !it.atEnd(); ++it)
-        writeFragment(out, it.fragment());
-    out += format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter ? "\\page\n" : "\\par\n";
+        writeFragment(out, block, it.fragment());
+    // Fields go on across the paragraph mark as far as the next paragraph begins in them.
+    const QTextBlock next = block.next();
+    closeFields(
+        out,
+        sharedFields(next.isValid() && !next.begin().atEnd()
+                         ? next.begin().fragment().charFormat().stringProperty(RtfKept::Fields)
+                         : QString()),
+        block);
+    const bool pageBreak =
+        block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+    out += pageBreak ? "\\page\n" : "\\par\n";
 }
 
 int levelNfc(QTextListFormat::Style style) {
@@ -275,6 +390,17 @@ int levelNfc(QTextListFormat::Style style) {
     }
 }
 
+QByteArray hexByte(qsizetype value) {
+    return QByteArray::number(value, 16).rightJustified(2, '0');
+}
+
+// What surrounds a list number in its level's text, which counts characters in a byte and
+// takes the characters below 9 as level numbers.
+QString labelText(QString text) {
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+    return text.left(100);
+}
+
 void Writer::writeListTable(QByteArray& out) const {
     if (lists_.empty())
         return;
@@ -282,6 +408,12 @@ void Writer::writeListTable(QByteArray& out) const {
     for (size_t i = 0; i < lists_.size(); ++i) {
         const QTextListFormat::Style style = lists_[i]->format().style();
         const int nfc = levelNfc(style);
+        const QString prefix = labelText(lists_[i]->format().numberPrefix());
+        // A list that names no suffix shows a full stop.
+        const QTextListFormat format = lists_[i]->format();
+        const QString suffix =
+            labelText(format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
+                                                                        : QStringLiteral("."));
         out += "{\\list\\listtemplateid" + QByteArray::number(static_cast<int>(i) + 1) +
                "\\listsimple0";
         for (int level = 0; level < 9; ++level) {
@@ -294,8 +426,11 @@ void Writer::writeListTable(QByteArray& out) const {
                 out +=
                     "{\\leveltext\\'01\\u" + QByteArray::number(bullet) + " ?;}{\\levelnumbers;}";
             } else {
-                out += "{\\leveltext\\'02\\'0" + QByteArray::number(level) +
-                       ".;}{\\levelnumbers\\'01;}";
+                out += "{\\leveltext\\'" + hexByte(prefix.size() + 1 + suffix.size());
+                writeText(out, prefix);
+                out += "\\'" + hexByte(level);
+                writeText(out, suffix);
+                out += ";}{\\levelnumbers\\'" + hexByte(prefix.size() + 1) + ";}";
             }
             out += "\\fi-360\\li" + QByteArray::number(720 * (level + 1)) + "}\n";
         }
@@ -336,8 +471,14 @@ QByteArray Writer::write() {
     }
     out += "}\n";
     writeListTable(out);
+    const QVariant header = document_.rootFrame()->frameFormat().property(RtfKept::Header);
+    if (header.isValid())
+        out += RtfKept::FromProperty(header) + '\n';
     out += "\\viewkind4\n";
     out += body;
+    const QVariant trailer = document_.rootFrame()->frameFormat().property(RtfKept::Trailer);
+    if (trailer.isValid())
+        out += RtfKept::FromProperty(trailer) + '\n';
     out += "}\n";
     return out;
 }

@@ -1,14 +1,19 @@
 // Real-world rich text from many word processors: every file reads without a crash
-// or hang, and its words agree with what another word processor reads from it.
+// or hang, its words agree with what another word processor reads from it, and a save
+// keeps its words, its pictures and what it cannot show.
 #include "rtf_test_support.h"
 
+#include "notepad/rtf_kept.h"
 #include "notepad/rtf_reader.h"
+#include "notepad/rtf_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -81,7 +86,8 @@ TEST(RtfCorpus, EveryFileReadsAndMostAgreeWithTheReference) {
             continue;
         ++compared;
         const QStringList expected = words(QString::fromUtf8(readAll(reference)));
-        const QStringList actual = words(VisibleText(document));
+        // The reference writes hidden text out; here it is kept, not shown.
+        const QStringList actual = words(VisibleText(document, true));
         if (expected == actual) {
             ++agreeing;
             EXPECT_FALSE(knownDifferences().contains(name)) << "now agrees; take it off the list";
@@ -97,6 +103,62 @@ TEST(RtfCorpus, EveryFileReadsAndMostAgreeWithTheReference) {
     }
     std::printf("corpus: %d of %d files agree with the reference\n", agreeing, compared);
     EXPECT_GE(agreeing * 100, compared * 95);
+}
+
+int pictures(const QTextDocument& document) {
+    int count = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                count += it.fragment().length();
+        }
+    }
+    return count;
+}
+
+// Every part of the file the document keeps without showing it.
+QList<QByteArray> keptParts(const QTextDocument& document) {
+    QList<QByteArray> parts;
+    const QTextFrameFormat root = document.rootFrame()->frameFormat();
+    for (const int property : {RtfKept::Header, RtfKept::Trailer}) {
+        if (root.hasProperty(property))
+            parts << RtfKept::FromProperty(root.property(property));
+    }
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.hasProperty(RtfKept::Raw))
+                parts << RtfKept::FromProperty(format.property(RtfKept::Raw));
+            for (const RtfKept::Field& field :
+                 RtfKept::FieldsOf(format.stringProperty(RtfKept::Fields)))
+                parts << field.opening;
+        }
+    }
+    return parts;
+}
+
+TEST(RtfCorpus, SavingKeepsWordsPicturesAndWhatIsNotShown) {
+    const QStringList files =
+        QDir(kCorpus + QStringLiteral("/files")).entryList({QStringLiteral("*.rtf")}, QDir::Files);
+    int keeping = 0;
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QTextDocument document;
+        ReadRtf(readAll(kCorpus + QStringLiteral("/files/") + name), document);
+        const QByteArray saved = WriteRtf(document);
+        QTextDocument again;
+        ReadRtf(saved, again);
+        EXPECT_EQ(VisibleText(again, true).toStdString(),
+                  VisibleText(document, true).toStdString());
+        EXPECT_EQ(pictures(again), pictures(document));
+        const QList<QByteArray> kept = keptParts(document);
+        for (const QByteArray& part : kept)
+            EXPECT_TRUE(saved.contains(part)) << part.left(80).toStdString();
+        EXPECT_EQ(keptParts(again).size(), kept.size());
+        keeping += !kept.isEmpty();
+    }
+    std::printf("corpus: %d of %lld files keep parts they do not show\n", keeping,
+                static_cast<long long>(files.size()));
 }
 
 } // namespace

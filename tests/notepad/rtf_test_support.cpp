@@ -1,17 +1,27 @@
 #include "rtf_test_support.h"
 
+#include "notepad/rtf_kept.h"
 #include "notepad/rtf_reader.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextList>
 
-QString VisibleText(const QTextDocument& document) {
+QString VisibleText(const QTextDocument& document, bool withHidden) {
     QStringList lines;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QString line = block.text();
+        QString line;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.objectType() == RtfKept::ObjectType && withHidden)
+                line += format.stringProperty(RtfKept::Text).repeated(fragment.length());
+            else
+                line += fragment.text();
+        }
         line.remove(QChar(QChar::ObjectReplacementCharacter));
         line.replace(QChar(QChar::LineSeparator), u'\n');
         const QTextList* list = block.textList();

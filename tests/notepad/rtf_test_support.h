@@ -8,8 +8,9 @@
 class QTextDocument;
 
 // The document's text as a reader sees it: one line per paragraph, each list item
-// led by its label ("1.", "a." ...; bullets give none), pictures left out.
-QString VisibleText(const QTextDocument& document);
+// led by its label ("1.", "a." ...; bullets give none), pictures left out. With
+// withHidden, the hidden and deleted text the document keeps stands where it was.
+QString VisibleText(const QTextDocument& document, bool withHidden = false);
 
 // Reads rich text into a fresh document and returns its visible text.
 QString RtfText(const QByteArray& rtf);

@@ -148,9 +148,28 @@ TEST(RtfWriter, DocumentWithEveryFormatReadsBackTheSame) {
 
     QTextDocument copy;
     ReadRtf(rtf, copy);
-    EXPECT_EQ(describe(copy), describe(original));
+    EXPECT_EQ(describe(copy).join(u'\n').toStdString(),
+              describe(original).join(u'\n').toStdString());
     // Written a second time, the document gives the same file.
     EXPECT_EQ(WriteRtf(copy), rtf);
+}
+
+TEST(RtfWriter, ListLabelsKeepWhatSurroundsTheirNumber) {
+    QTextDocument original;
+    QTextCursor cursor(&original);
+    const std::pair<const char*, const char*> affixes[] = {{"(", ")"}, {"2.", "."}, {"", ""}};
+    for (const auto& [prefix, suffix] : affixes) {
+        QTextListFormat format;
+        format.setStyle(QTextListFormat::ListLowerAlpha);
+        format.setNumberPrefix(QString::fromLatin1(prefix));
+        format.setNumberSuffix(QString::fromLatin1(suffix));
+        cursor.insertBlock(QTextBlockFormat());
+        cursor.createList(format);
+        cursor.insertText(QStringLiteral("item"));
+    }
+    QTextDocument copy;
+    ReadRtf(WriteRtf(original), copy);
+    EXPECT_EQ(VisibleText(copy).toStdString(), "\n(a) item\n2.a. item\na item");
 }
 
 TEST(RtfWriter, JpegPicturesStayJpeg) {
