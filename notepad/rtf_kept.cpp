@@ -1,37 +1,41 @@
 #include "notepad/rtf_kept.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QGuiApplication>
 #include <QTextDocument>
 
 namespace RtfKept {
 
-QString FieldEntry(int number, const QByteArray& opening) {
-    return QString::number(number) + u' ' + QString::number(opening.size()) + u' ' +
-           ToProperty(opening);
+QString GroupEntry(int number, const QByteArray& bytes) {
+    return QString::number(number) + u' ' + QString::number(bytes.size()) + u' ' +
+           ToProperty(bytes);
 }
 
-std::vector<Field> FieldsOf(const QString& property) {
-    std::vector<Field> fields;
+std::unordered_map<int, QByteArray> GroupsOf(const QString& property) {
+    std::unordered_map<int, QByteArray> groups;
     for (qsizetype at = 0; at < property.size();) {
         const qsizetype space = property.indexOf(u' ', at);
-        const qsizetype second = property.indexOf(u' ', space + 1);
+        const qsizetype second = space < 0 ? -1 : property.indexOf(u' ', space + 1);
+        if (second < 0)
+            break;
         bool numbered = false;
         bool sized = false;
-        const int number = property.mid(at, space - at).toInt(&numbered);
-        const qsizetype size = property.mid(space + 1, second - space - 1).toLongLong(&sized);
-        if (space < 0 || second < 0 || !numbered || !sized || size < 0 ||
-            size > property.size() - second - 1)
+        const int number = QStringView(property).mid(at, space - at).toInt(&numbered);
+        const qsizetype size =
+            QStringView(property).mid(space + 1, second - space - 1).toLongLong(&sized);
+        if (!numbered || !sized || size < 0 || size > property.size() - second - 1)
             break;
-        fields.push_back({number, property.mid(second + 1, size).toLatin1()});
+        groups[number] = QStringView(property).mid(second + 1, size).toLatin1();
         at = second + 1 + size;
     }
-    return fields;
+    return groups;
 }
 
 void ShowKeptObjects(QTextDocument& document) {
-    // Only a program that shows documents lays them out (and may make a layout).
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    // A document is laid out once it is shown, and shown documents have their layout
+    // already; making one here would lay out every document read.
+    auto* layout =
+        document.findChild<QAbstractTextDocumentLayout*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!layout)
         return;
     const QString name = QStringLiteral("notara-kept-objects");
     auto* handler = document.findChild<EmptyObject*>(name, Qt::FindDirectChildrenOnly);
@@ -39,7 +43,7 @@ void ShowKeptObjects(QTextDocument& document) {
         handler = new EmptyObject(&document);
         handler->setObjectName(name);
     }
-    document.documentLayout()->registerHandler(ObjectType, handler);
+    layout->registerHandler(ObjectType, handler);
 }
 
 } // namespace RtfKept

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QTextFormat>
 #include <QTextObjectInterface>
-#include <vector>
+#include <unordered_map>
 
 class QTextDocument;
 
@@ -18,27 +18,28 @@ namespace RtfKept {
 inline constexpr int ObjectType = QTextFormat::UserObject + 0x4B;
 
 enum Property : int {
-    // Latin-1 text: the file's bytes, written in place of the object or picture.
+    // Latin-1 text: the file's bytes, written in place of the object.
     Raw = QTextFormat::UserProperty + 0x4B00,
-    // int: the group the bytes come from; they are written once, however many of the
-    // objects and pictures that group showed carry them.
-    RawGroup,
+    // int: a group of the file, kept in the document's Groups, that showed the object or
+    // picture; its bytes are written once in place of all it showed.
+    Group,
     // text: the hidden or deleted text an object stands for.
     Text,
     // bool: hidden text (\v).
     Hidden,
     // Latin-1 text: the control words of a deleted revision.
     Deletion,
-    // Latin-1 text: the fields the text is the result of, outermost first, each as its
-    // number, a space, the length of the bytes that open it up to its instruction's end,
-    // a space and those bytes (FieldEntry, Fields).
+    // text: the fields the text is the result of, outermost first, as the numbers under
+    // which the document's Groups keep the bytes that open each up to its instruction's
+    // end, a space between them.
     Fields,
     // bool: the number is the automatic mark of a footnote.
     FootnoteMark,
-    // On the root frame, Latin-1 text: the groups of the file's header, and those after
-    // its last paragraph.
+    // On the root frame, Latin-1 text: the groups of the file's header, those after its
+    // last paragraph, and the numbered groups (GroupEntry, GroupsOf).
     Header,
     Trailer,
+    Groups,
 };
 
 inline QString ToProperty(const QByteArray& bytes) {
@@ -49,16 +50,12 @@ inline QByteArray FromProperty(const QVariant& value) {
     return value.toString().toLatin1();
 }
 
-// One field of the Fields property.
-QString FieldEntry(int number, const QByteArray& opening);
+// A numbered group in the Groups property: its number, its length and its bytes.
+QString GroupEntry(int number, const QByteArray& bytes);
+std::unordered_map<int, QByteArray> GroupsOf(const QString& property);
 
-struct Field {
-    int number = 0;
-    QByteArray opening;
-};
-std::vector<Field> FieldsOf(const QString& property);
-
-// Lays kept objects out with no size: without it, Qt gives each a negative width.
+// Lays the kept objects of a shown document out with no size: without it, Qt gives
+// each a negative width.
 void ShowKeptObjects(QTextDocument& document);
 
 class EmptyObject : public QObject, public QTextObjectInterface {
@@ -67,7 +64,7 @@ class EmptyObject : public QObject, public QTextObjectInterface {
 
 public:
     using QObject::QObject;
-    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {}; }
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {0, 0}; }
     void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
 };
 

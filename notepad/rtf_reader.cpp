@@ -686,9 +686,12 @@ private:
     void openField(int index, qsizetype end);
     void endField(const State& popped, qsizetype end);
     QByteArray rawBytes(qsizetype from, bool brace, qsizetype end) const;
+    void useGroups(const QTextCharFormat& format);
+    QString groupTable() const;
     std::pair<qsizetype, bool> rawStart(const State& s, qsizetype offset, bool ignorable) const;
     void finishPicture();
-    QImage placeholder(int width, int height);
+    QString newPicture(const QVariant& picture);
+    QString placeholder(int width, int height);
     void commitFont();
 
     const QByteArray& data_;
@@ -734,7 +737,8 @@ private:
     std::vector<Field> fields_;
     Picture picture_;
     int pictureCount_ = 0;
-    std::map<std::pair<int, int>, QImage> placeholders_;
+    // Placeholder pictures by size ({0, 0}: the shared small one).
+    std::map<std::pair<int, int>, QString> placeholders_;
     qint64 placeholderPixels_ = 0;
     int footnotes_ = 0;
     bool footnoteMark_ = false;
@@ -748,7 +752,15 @@ private:
     bool bodyStarted_ = false;
     QByteArray header_;
     QByteArray trailer_;
-    int keptGroups_ = 0;
+    // Numbered groups (RtfKept::Groups): where their bytes are, and those objects show.
+    struct Span {
+        qsizetype from = 0;
+        bool brace = false;
+        qsizetype end = 0;
+    };
+    std::vector<Span> groups_;
+    std::vector<bool> groupsUsed_;
+    QString usedFields_;
 
     std::vector<Run> runs_;
     QString label_;
@@ -885,12 +897,15 @@ void Reader::run() {
             groupEnd(-1);
         groupEnd(-1);
     }
-    if (!header_.isEmpty() || !trailer_.isEmpty()) {
+    const QString groups = groupTable();
+    if (!header_.isEmpty() || !trailer_.isEmpty() || !groups.isEmpty()) {
         QTextFrameFormat root = document_.rootFrame()->frameFormat();
         if (!header_.isEmpty())
             root.setProperty(RtfKept::Header, RtfKept::ToProperty(header_));
         if (!trailer_.isEmpty())
             root.setProperty(RtfKept::Trailer, RtfKept::ToProperty(trailer_));
+        if (!groups.isEmpty())
+            root.setProperty(RtfKept::Groups, groups);
         document_.rootFrame()->setFrameFormat(root);
     }
     cursor_.endEditBlock();
@@ -946,8 +961,8 @@ void Reader::keep(State& s, Keep how, qsizetype offset, bool ignorable) {
 void Reader::endKept(const State& popped, qsizetype end) {
     if (popped.keep == Keep::None || end < 0)
         return;
-    const QByteArray raw = rawBytes(popped.rawFrom, popped.rawBrace, end);
     if (popped.keep == Keep::Whole) {
+        const QByteArray raw = rawBytes(popped.rawFrom, popped.rawBrace, end);
         if (stack_.size() == 1 && !bodyStarted_)
             header_ += raw;
         else
@@ -958,15 +973,39 @@ void Reader::endKept(const State& popped, qsizetype end) {
     if (paragraphs_ != popped.paragraphsBefore || texts_ != popped.textsBefore)
         return;
     if (runs_.size() == popped.runsBefore) {
-        addKept(raw);
+        addKept(rawBytes(popped.rawFrom, popped.rawBrace, end));
         return;
     }
-    const QString bytes = RtfKept::ToProperty(raw);
-    const int group = ++keptGroups_;
-    for (size_t i = popped.runsBefore; i < runs_.size(); ++i) {
-        runs_[i].object.setProperty(RtfKept::Raw, bytes);
-        runs_[i].object.setProperty(RtfKept::RawGroup, group);
+    // A group around this one takes its objects over; so its bytes are read at the end,
+    // for the groups objects still show.
+    groups_.push_back({popped.rawFrom, popped.rawBrace, end});
+    const int group = static_cast<int>(groups_.size());
+    for (size_t i = popped.runsBefore; i < runs_.size(); ++i)
+        runs_[i].object.setProperty(RtfKept::Group, group);
+}
+
+void Reader::useGroups(const QTextCharFormat& format) {
+    groupsUsed_.resize(groups_.size() + 1);
+    if (format.hasProperty(RtfKept::Group))
+        groupsUsed_[format.intProperty(RtfKept::Group)] = true;
+    const QString fields = format.stringProperty(RtfKept::Fields);
+    if (fields == usedFields_)
+        return;
+    usedFields_ = fields;
+    for (const QStringView number : QStringView(fields).split(u' ', Qt::SkipEmptyParts))
+        groupsUsed_[number.toInt()] = true;
+}
+
+QString Reader::groupTable() const {
+    QString table;
+    for (size_t group = 1; group < groupsUsed_.size(); ++group) {
+        if (!groupsUsed_[group])
+            continue;
+        const Span& span = groups_[group - 1];
+        table +=
+            RtfKept::GroupEntry(static_cast<int>(group), rawBytes(span.from, span.brace, span.end));
     }
+    return table;
 }
 
 void Reader::markFieldResult(int field) {
@@ -983,7 +1022,9 @@ void Reader::openField(int index, qsizetype end) {
     if (!s.href.isEmpty() || end < 0 || field.from < 0 || produced_ != field.producedBefore ||
         s.fieldDepth >= kMaxKeptFields)
         return;
-    s.fields += RtfKept::FieldEntry(index, rawBytes(field.from, field.brace, end));
+    groups_.push_back({field.from, field.brace, end});
+    s.fields +=
+        (s.fields.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(groups_.size());
     ++s.fieldDepth;
 }
 
@@ -1015,7 +1056,7 @@ void Reader::groupEnd(qsizetype end) {
         const bool trailing =
             label_.isEmpty() && std::all_of(runs_.begin(), runs_.end(), [](const Run& run) {
                 return run.kind == RunKind::Kept && run.object.hasProperty(RtfKept::Raw) &&
-                       !run.object.hasProperty(RtfKept::RawGroup);
+                       !run.object.hasProperty(RtfKept::Group);
             });
         if (trailing) {
             for (const Run& run : runs_)
@@ -1777,20 +1818,23 @@ QImage placeholderPicture(int width, int height) {
     return image;
 }
 
+QString Reader::newPicture(const QVariant& picture) {
+    const QString name = QStringLiteral("notara-picture:%1").arg(++pictureCount_);
+    document_.addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    return name;
+}
+
 // Placeholders of one size share one picture; once the budget is spent, every further
 // size shares one small picture that the document scales.
-QImage Reader::placeholder(int width, int height) {
+QString Reader::placeholder(int width, int height) {
     const qint64 pixels = qint64(width) * height;
-    if (placeholderPixels_ + pixels > kPlaceholderPixels) {
-        static const QImage shared = placeholderPicture(32, 32);
-        return shared;
+    const bool own = placeholderPixels_ + pixels <= kPlaceholderPixels;
+    QString& name = placeholders_[own ? std::pair{width, height} : std::pair{0, 0}];
+    if (name.isEmpty()) {
+        name = newPicture(own ? placeholderPicture(width, height) : placeholderPicture(32, 32));
+        placeholderPixels_ += own ? pixels : 0;
     }
-    QImage& image = placeholders_[{width, height}];
-    if (image.isNull()) {
-        image = placeholderPicture(width, height);
-        placeholderPixels_ += pixels;
-    }
-    return image;
+    return name;
 }
 
 // The size of a PNG or JPEG picture, read from its header alone; an empty size when
@@ -1836,19 +1880,16 @@ void Reader::finishPicture() {
     width = std::clamp(width * fit, 1.0, kMaxPictureWidth);
     height = std::clamp(height * fit, 1.0, kMaxPictureHeight);
 
-    const QString name = QStringLiteral("notara-picture:%1").arg(++pictureCount_);
-    if (shown) {
-        // The encoded bytes are kept so that saving writes the picture unchanged.
-        document_.addResource(QTextDocument::ImageResource, QUrl(name), picture.data);
-    } else {
-        document_.addResource(QTextDocument::ImageResource, QUrl(name),
-                              placeholder(static_cast<int>(std::lround(width)),
-                                          static_cast<int>(std::lround(height))));
-    }
+    // The encoded bytes are kept so that saving writes the picture unchanged.
+    const QString name = shown ? newPicture(picture.data)
+                               : placeholder(static_cast<int>(std::lround(width)),
+                                             static_cast<int>(std::lround(height)));
     QTextImageFormat format;
     format.setName(name);
     format.setWidth(width);
     format.setHeight(height);
+    if (!state().fields.isEmpty())
+        format.setProperty(RtfKept::Fields, state().fields);
     runs_.push_back(Run{RunKind::Picture, {}, charFormat(state()), format});
 }
 
@@ -1971,6 +2012,7 @@ void Reader::endParagraph(bool pageBreakAfter) {
     for (Run& run : runs_) {
         run.text.removeIf([](QChar c) { return !isTextCharacter(c); });
         mendSurrogates(run.text);
+        useGroups(run.kind == RunKind::Text ? run.format : run.object);
         switch (run.kind) {
         case RunKind::Text:
             cursor_.insertText(run.text, run.format);
@@ -2019,6 +2061,6 @@ bool LooksLikeRtf(const QByteArray& data) {
 }
 
 void ReadRtf(const QByteArray& rtf, QTextDocument& document) {
-    Reader(rtf, document).run();
     RtfKept::ShowKeptObjects(document);
+    Reader(rtf, document).run();
 }

@@ -64,7 +64,8 @@ private:
     std::vector<int> openFields_;
     size_t fieldsAtParagraph_ = 0;
     QString fieldsProperty_;
-    std::vector<RtfKept::Field> fields_;
+    std::vector<int> fields_;
+    std::unordered_map<int, QByteArray> groups_;
     // Kept groups written so far.
     std::unordered_set<int> writtenGroups_;
     int footnoteMarks_ = 0;
@@ -229,15 +230,19 @@ void Writer::closeFields(QByteArray& out, size_t keep, const QTextBlock& block) 
     }
 }
 
-// How many of the open fields are the first of these.
+// How many of the open fields are the first of these; fields whose opening the
+// document no longer has are left out.
 size_t Writer::sharedFields(const QString& fields) {
     if (fields != fieldsProperty_) {
         fieldsProperty_ = fields;
-        fields_ = RtfKept::FieldsOf(fields);
+        fields_.clear();
+        for (const QStringView number : QStringView(fields).split(u' ', Qt::SkipEmptyParts)) {
+            if (groups_.contains(number.toInt()))
+                fields_.push_back(number.toInt());
+        }
     }
     size_t same = 0;
-    while (same < openFields_.size() && same < fields_.size() &&
-           openFields_[same] == fields_[same].number)
+    while (same < openFields_.size() && same < fields_.size() && openFields_[same] == fields_[same])
         ++same;
     return same;
 }
@@ -246,26 +251,27 @@ void Writer::moveToFields(QByteArray& out, const QTextBlock& block, const QStrin
     const size_t same = sharedFields(fields);
     closeFields(out, same, block);
     for (size_t i = same; i < fields_.size(); ++i) {
-        out += fields_[i].opening + "{\\fldrslt ";
-        openFields_.push_back(fields_[i].number);
+        out += groups_.at(fields_[i]) + "{\\fldrslt ";
+        openFields_.push_back(fields_[i]);
     }
 }
 
 // Text typed beside a kept object or picture takes its properties too; only objects
 // stand for kept bytes.
 bool keptObject(const QTextCharFormat& format) {
-    return format.hasProperty(RtfKept::Raw) &&
+    return (format.hasProperty(RtfKept::Raw) || format.hasProperty(RtfKept::Group)) &&
            (format.objectType() == RtfKept::ObjectType || format.isImageFormat());
 }
 
 void Writer::writeContent(QByteArray& out, const QTextFragment& fragment) {
     const QTextCharFormat format = fragment.charFormat();
-    if (keptObject(format)) {
+    const auto group = groups_.find(format.intProperty(RtfKept::Group));
+    if (keptObject(format) && format.hasProperty(RtfKept::Group)) {
+        if (group != groups_.end())
+            out += group->second;
+    } else if (keptObject(format)) {
         const QByteArray raw = RtfKept::FromProperty(format.property(RtfKept::Raw));
-        // Every object of a group carries the group's bytes; each other object is one of
-        // its own.
-        const int count = format.hasProperty(RtfKept::RawGroup) ? 1 : fragment.length();
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < fragment.length(); ++i)
             out += raw;
     } else if (format.objectType() == RtfKept::ObjectType) {
         for (int i = 0; i < fragment.length(); ++i)
@@ -285,8 +291,9 @@ void Writer::writeFragment(QByteArray& out, const QTextBlock& block,
                            const QTextFragment& fragment) {
     const QTextCharFormat format = fragment.charFormat();
     moveToFields(out, block, format.stringProperty(RtfKept::Fields));
-    if (keptObject(format) && format.hasProperty(RtfKept::RawGroup) &&
-        !writtenGroups_.insert(format.intProperty(RtfKept::RawGroup)).second)
+    // The first object a group showed stands for all of them.
+    if (keptObject(format) && format.hasProperty(RtfKept::Group) &&
+        !writtenGroups_.insert(format.intProperty(RtfKept::Group)).second)
         return;
     const bool link = format.isAnchor() && !format.anchorHref().isEmpty();
     if (link) {
@@ -450,6 +457,8 @@ QByteArray Writer::write() {
     if (defaultFont.pointSizeF() > 0)
         defaultPointSize_ = defaultFont.pointSizeF();
     fontIndex(defaultFamily_);
+    groups_ =
+        RtfKept::GroupsOf(document_.rootFrame()->frameFormat().stringProperty(RtfKept::Groups));
     collect();
 
     QByteArray body;

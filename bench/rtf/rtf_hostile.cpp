@@ -98,16 +98,32 @@ QByteArray manyColours(qsizetype bytes) {
     return rtf + "\\par}";
 }
 
+// What the document keeps without showing: shapes within shapes around a picture, a
+// field with a long instruction over many pieces of text, many unknown destinations and
+// hidden text that comes and goes.
+QByteArray keptParts(qsizetype bytes) {
+    const qsizetype quarter = bytes / 4;
+    QByteArray rtf = "{\\rtf1 ";
+    const int depth = 3000;
+    for (int i = 0; i < depth; ++i)
+        rtf += "{\\shp";
+    rtf += "{\\pict\\wmetafile8 " + QByteArray(quarter - 12 * depth, '0') + "}";
+    rtf += QByteArray(depth, '}');
+    rtf += "{\\field{\\*\\fldinst " + QByteArray(quarter, 'x') + "}{\\fldrslt ";
+    rtf = repeat(
+        rtf, [](int) { return QByteArray("\\b a\\b0 b"); }, "}}", 3 * quarter);
+    return repeat(
+        rtf, [](int i) { return i % 2 ? QByteArray("{\\*\\x y}") : QByteArray("\\v h\\v0 s"); },
+        "\\par}", bytes);
+}
+
 struct Shape {
     const char* name;
     QByteArray (*make)(qsizetype);
 };
 
-const Shape kShapes[] = {{"plain", plain},
-                         {"braces", braces},
-                         {"list", longList},
-                         {"pictures", hugePictures},
-                         {"colours", manyColours}};
+const Shape kShapes[] = {{"plain", plain},           {"braces", braces},       {"list", longList},
+                         {"pictures", hugePictures}, {"colours", manyColours}, {"kept", keptParts}};
 
 int measure(const char* name, qsizetype bytes) {
     const rlimit space{4LL << 30, 4LL << 30};

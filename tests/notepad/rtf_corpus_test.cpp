@@ -124,14 +124,13 @@ QList<QByteArray> keptParts(const QTextDocument& document) {
         if (root.hasProperty(property))
             parts << RtfKept::FromProperty(root.property(property));
     }
+    for (const auto& [number, bytes] : RtfKept::GroupsOf(root.stringProperty(RtfKept::Groups)))
+        parts << bytes;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             if (format.hasProperty(RtfKept::Raw))
                 parts << RtfKept::FromProperty(format.property(RtfKept::Raw));
-            for (const RtfKept::Field& field :
-                 RtfKept::FieldsOf(format.stringProperty(RtfKept::Fields)))
-                parts << field.opening;
         }
     }
     return parts;
