@@ -128,11 +128,13 @@ struct State {
     // Where the bytes the group is kept as start, and whether a brace must lead them.
     qsizetype rawFrom = -1;
     bool rawBrace = false;
-    // For a group kept as Shown: how many runs, paragraphs and pieces of shown text there
-    // were when it began; it is given back whole only if it added no text or paragraph.
+    // For a group kept as Shown: how many runs, paragraphs, pieces of shown text and of
+    // labels there were when it began; it is given back whole only if it added objects
+    // alone.
     size_t runsBefore = 0;
     qint64 paragraphsBefore = 0;
     qint64 textsBefore = 0;
+    qint64 labelsBefore = 0;
 };
 
 struct Font {
@@ -743,10 +745,12 @@ private:
     int footnotes_ = 0;
     bool footnoteMark_ = false;
 
-    // Runs, paragraphs and labels given so far, paragraphs and pieces of shown text.
+    // Runs, paragraphs and labels given so far; paragraphs, pieces of shown text and of
+    // labels.
     qint64 produced_ = 0;
     qint64 paragraphs_ = 0;
     qint64 texts_ = 0;
+    qint64 labels_ = 0;
     // Runs before this one are never merged into: they belong to a kept group.
     size_t mergeFloor_ = 0;
     bool bodyStarted_ = false;
@@ -845,6 +849,8 @@ void Reader::run() {
                 }
             } else {
                 ++p;
+                if (n != '*' && n != '\r' && n != '\n')
+                    ignorable_ = false;
                 switch (n) {
                 case '\\':
                 case '{':
@@ -954,6 +960,7 @@ void Reader::keep(State& s, Keep how, qsizetype offset, bool ignorable) {
     s.runsBefore = runs_.size();
     s.paragraphsBefore = paragraphs_;
     s.textsBefore = texts_;
+    s.labelsBefore = labels_;
     mergeFloor_ = runs_.size();
 }
 
@@ -970,7 +977,8 @@ void Reader::endKept(const State& popped, qsizetype end) {
         return;
     }
     mergeFloor_ = runs_.size();
-    if (paragraphs_ != popped.paragraphsBefore || texts_ != popped.textsBefore)
+    if (paragraphs_ != popped.paragraphsBefore || texts_ != popped.textsBefore ||
+        labels_ != popped.labelsBefore)
         return;
     if (runs_.size() == popped.runsBefore) {
         addKept(rawBytes(popped.rawFrom, popped.rawBrace, end));
@@ -1028,7 +1036,8 @@ void Reader::openField(int index, qsizetype end) {
     ++s.fieldDepth;
 }
 
-// A field without a result: a symbol is shown in its field, anything else kept whole.
+// A field without a result: a symbol is shown in its field, anything else kept whole if
+// it gave the document nothing else either.
 void Reader::endField(const State& popped, qsizetype end) {
     const Field& field = fields_[popped.field];
     if (field.hasResult)
@@ -1037,7 +1046,7 @@ void Reader::endField(const State& popped, qsizetype end) {
         const QString outer = std::exchange(state().fields, popped.fields);
         appendText(symbol);
         state().fields = outer;
-    } else if (end >= 0 && field.from >= 0) {
+    } else if (end >= 0 && field.from >= 0 && produced_ == field.producedBefore) {
         addKept(rawBytes(field.from, field.brace, end));
     }
 }
@@ -1403,18 +1412,16 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param, qsizet
         return;
     }
     case Word::Par:
-        endParagraph(false);
-        return;
     case Word::Sect:
     case Word::Row:
-        if (!runs_.empty())
-            endParagraph(false);
-        return;
     case Word::Cell:
-        endParagraph(false);
-        return;
     case Word::Page:
-        endParagraph(true);
+        // Only the document's text has paragraphs; not a field's instruction, say.
+        if (s.dest != Dest::Text && s.dest != Dest::ListLabel)
+            return;
+        if (runs_.empty() && (word == Word::Sect || word == Word::Row))
+            return;
+        endParagraph(word == Word::Page);
         return;
     case Word::Line:
         appendText(QString(QChar(QChar::LineSeparator)));
@@ -1585,6 +1592,8 @@ int Reader::currentCodePage() {
 }
 
 void Reader::textByte(char byte) {
+    // \* marks only the control word right after it as a destination.
+    ignorable_ = false;
     if (stack_.empty() || overflowDepth_ > 0)
         return;
     const Dest dest = state().dest;
@@ -1662,14 +1671,17 @@ void Reader::appendText(const QString& text) {
         return;
     case Dest::NumberBefore:
         ++produced_;
+        ++labels_;
         s.para.numberPrefix += text;
         return;
     case Dest::NumberAfter:
         ++produced_;
+        ++labels_;
         s.para.numberSuffix += text;
         return;
     case Dest::ListLabel:
         ++produced_;
+        ++labels_;
         label_ += text;
         return;
     case Dest::FontTable:

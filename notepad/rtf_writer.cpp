@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -152,33 +153,45 @@ void Writer::writeText(QByteArray& out, const QString& text) const {
     }
 }
 
+// PNG and JPEG bytes are written as they are, without decoding them; any other picture
+// as PNG.
 void Writer::writePicture(QByteArray& out, const QTextImageFormat& format) const {
     const QVariant resource = document_.resource(QTextDocument::ImageResource, QUrl(format.name()));
     QByteArray data;
     QImage image;
+    QSize size;
+    const char* blip = "\\pngblip";
     if (resource.userType() == QMetaType::QByteArray) {
         data = resource.toByteArray();
-        image = QImage::fromData(data);
+        if (data.startsWith("\xFF\xD8\xFF"))
+            blip = "\\jpegblip";
+        if (data.startsWith("\xFF\xD8\xFF") || data.startsWith("\x89PNG")) {
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::ReadOnly);
+            size = QImageReader(&buffer).size();
+        } else {
+            image = QImage::fromData(data);
+            data.clear();
+        }
     } else if (resource.userType() == QMetaType::QImage) {
         image = resource.value<QImage>();
     } else if (resource.userType() == QMetaType::QPixmap) {
         image = resource.value<QPixmap>().toImage();
     }
-    if (image.isNull())
-        return;
-    const char* blip = "\\pngblip";
-    if (data.startsWith("\xFF\xD8\xFF")) {
-        blip = "\\jpegblip";
-    } else if (!data.startsWith("\x89PNG")) {
-        data.clear();
+    if (data.isEmpty()) {
+        if (image.isNull())
+            return;
         QBuffer buffer(&data);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
+        size = image.size();
     }
-    const double width = format.width() > 0 ? format.width() : image.width();
-    const double height = format.height() > 0 ? format.height() : image.height();
-    out += "{\\pict" + QByteArray(blip) + "\\picw" + QByteArray::number(image.width()) + "\\pich" +
-           QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(twips(width)) +
+    const double width = format.width() > 0 ? format.width() : size.width();
+    const double height = format.height() > 0 ? format.height() : size.height();
+    if (!size.isValid())
+        size = QSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+    out += "{\\pict" + QByteArray(blip) + "\\picw" + QByteArray::number(size.width()) + "\\pich" +
+           QByteArray::number(size.height()) + "\\picwgoal" + QByteArray::number(twips(width)) +
            "\\pichgoal" + QByteArray::number(twips(height)) + "\n";
     const QByteArray hex = data.toHex();
     for (qsizetype i = 0; i < hex.size(); i += 128)

@@ -3,6 +3,7 @@
 // of a process that does only that, and the growth from 0.25 to 1 MB (4 is linear).
 //
 //   rtf_hostile [--limit-s S]
+//   rtf_hostile --seeds DIR     (writes each shape at 4 KB, the fuzz target's seeds)
 //
 // Each measurement runs in a child process of its own (this program with --measure
 // SHAPE BYTES), so that peaks do not mix. A child gets 4 GB of address space and S
@@ -15,7 +16,9 @@
 #include "notepad/rtf_writer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTextDocument>
@@ -104,7 +107,7 @@ QByteArray manyColours(qsizetype bytes) {
 QByteArray keptParts(qsizetype bytes) {
     const qsizetype quarter = bytes / 4;
     QByteArray rtf = "{\\rtf1 ";
-    const int depth = 3000;
+    const int depth = static_cast<int>(std::min<qsizetype>(3000, bytes / 300));
     for (int i = 0; i < depth; ++i)
         rtf += "{\\shp";
     rtf += "{\\pict\\wmetafile8 " + QByteArray(quarter - 12 * depth, '0') + "}";
@@ -186,6 +189,15 @@ int main(int argc, char** argv) {
         return measure(argv[2], std::atoll(argv[3]));
     }
     QCoreApplication application(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--seeds") == 0) {
+        for (const Shape& shape : kShapes) {
+            QFile file(QDir(QString::fromLocal8Bit(argv[2]))
+                           .filePath(QStringLiteral("hostile-%1.rtf").arg(shape.name)));
+            if (!file.open(QIODevice::WriteOnly) || file.write(shape.make(4096)) < 0)
+                return 1;
+        }
+        return 0;
+    }
     int limitSeconds = 60;
     if (argc == 3 && std::strcmp(argv[1], "--limit-s") == 0)
         limitSeconds = std::max(1, std::atoi(argv[2]));

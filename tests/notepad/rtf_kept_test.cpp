@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                  u"ab"_qs},
         KeptCase{
             "DestinationAfterText", "{\\rtf1 a{b\\*\\xyz c}d\\par}", {"{\\*\\xyz c}"}, u"abd"_qs},
+        KeptCase{
+            "MarkBeforeTextMakesNoDestination", "{\\rtf1 a{\\*b\\xyz c}d\\par}", {}, u"abcd"_qs},
         KeptCase{"AnnotationAndBookmarks",
                  "{\\rtf1 {\\*\\bkmkstart grip}Grip{\\*\\bkmkend grip}{\\*\\atnid JS}\\chatn "
                  "{\\*\\annotation{\\*\\atnauthor J}\\pard Check.}\\par}",
@@ -127,6 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\rtf1 a{\\field{\\*\\fldinst TOC \\\\o}}b\\par}",
                  {"{\\field{\\*\\fldinst TOC \\\\o}}"},
                  u"ab"_qs},
+        KeptCase{"FieldWithoutResultThatEndsAParagraph",
+                 "{\\rtf1 a{\\field{\\*\\fldinst TOC}\\par}b\\par}",
+                 {},
+                 u"a\nb"_qs},
+        KeptCase{"ShapeWithALabel",
+                 "{\\rtf1 a{\\shp{\\listtext 1.}{\\pict\\wmetafile8 01}}b\\par}",
+                 {"{\\pict\\wmetafile8 01}"},
+                 u"1.ab"_qs,
+                 1},
         KeptCase{"InstructionOutsideAField",
                  "{\\rtf1 a{\\*\\fldinst PAGE}b\\par}",
                  {"{\\*\\fldinst PAGE}"},

@@ -18,6 +18,10 @@ struct TextCase {
     QString text;
 };
 
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RtfReaderText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(RtfReaderText, ReadsTheText) {
@@ -65,6 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\*\\unknown U}{\\footnote F}Body\\par}",
                  u"Body"_qs},
         TextCase{"BinInSkippedGroup", "{\\rtf1{\\*\\blob\\bin4 }{\\}}After\\par}", u"After"_qs},
+        TextCase{
+            "ParagraphMarkInInstructionIsNoParagraph",
+            "{\\rtf1 a{\\field{\\*\\fldinst FORM x\\par\\sect\\cell\\page y}{\\fldrslt 1}}b\\par}",
+            u"a1b"_qs},
         TextCase{"FieldKeepsResult", "{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}} end\\par}",
                  u"7 end"_qs},
         TextCase{"NonShpPictSkipped",

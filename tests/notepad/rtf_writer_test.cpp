@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextList>
 #include <gtest/gtest.h>
 
@@ -170,6 +171,20 @@ TEST(RtfWriter, ListLabelsKeepWhatSurroundsTheirNumber) {
     QTextDocument copy;
     ReadRtf(WriteRtf(original), copy);
     EXPECT_EQ(VisibleText(copy).toStdString(), "\n(a) item\n2.a. item\na item");
+}
+
+// A picture's bytes go back as they are, also those no decoder can read to the end.
+TEST(RtfWriter, PictureCutOffByTheFileEndIsWrittenBack) {
+    const QByteArray png = EncodedImage(QSize(40, 30), Qt::red, "PNG");
+    const QByteArray cut = png.left(png.size() - 20);
+    QTextDocument document;
+    ReadRtf("{\\rtf1{\\pict\\pngblip\\picwgoal600\\pichgoal450 " + cut.toHex(), document);
+    QTextDocument again;
+    ReadRtf(WriteRtf(document), again);
+    const QTextFragment picture = again.begin().begin().fragment();
+    ASSERT_TRUE(picture.charFormat().isImageFormat());
+    const QString name = picture.charFormat().toImageFormat().name();
+    EXPECT_EQ(again.resource(QTextDocument::ImageResource, name).toByteArray(), cut);
 }
 
 TEST(RtfWriter, JpegPicturesStayJpeg) {
