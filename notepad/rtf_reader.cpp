@@ -715,11 +715,12 @@ private:
     int defaultFont_ = -1;
     std::map<int, Font> fonts_;
     int fontEntry_ = -1;
-    int fontEntryCharsetPage_ = 0;
+    bool newFont_ = false;
     QString fontName_;
     std::vector<QColor> colors_;
     int red_ = 0, green_ = 0, blue_ = 0;
     bool colorSet_ = false;
+    bool colorTableRead_ = false;
 
     std::map<int, std::vector<ListLevel>> lists_;
     std::vector<ListLevel> listLevels_;
@@ -1159,22 +1160,23 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param, qsizet
     case Word::ShownDestination:
         keep(s, Keep::Shown, offset, wasIgnorable);
         return;
+    // The document's tables belong to its text: inside a picture, say, they are none. A
+    // table does not redefine what one before it defined: the writer's tables stand for
+    // what it writes, whatever kept bytes follow them.
     case Word::FontTable:
-        destination(Dest::FontTable);
+        destination(s.dest == Dest::Text ? Dest::FontTable : Dest::Skip);
         fontEntry_ = -1;
         fontName_.clear();
         return;
     case Word::ColorTable:
-        destination(Dest::ColorTable);
-        colors_.clear();
-        colorSet_ = false;
-        red_ = green_ = blue_ = 0;
+        destination(s.dest == Dest::Text && !colorTableRead_ ? Dest::ColorTable : Dest::Skip);
+        colorTableRead_ = true;
         return;
     case Word::ListTable:
-        destination(Dest::ListTable);
+        destination(s.dest == Dest::Text ? Dest::ListTable : Dest::Skip);
         return;
     case Word::ListOverrideTable:
-        destination(Dest::ListOverrideTable);
+        destination(s.dest == Dest::Text ? Dest::ListOverrideTable : Dest::Skip);
         return;
     case Word::LevelText:
         if (s.dest == Dest::ListTable)
@@ -1241,16 +1243,15 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param, qsizet
         case Word::FontNumber:
             commitFont();
             fontEntry_ = param;
-            fontEntryCharsetPage_ = 0;
             fontName_.clear();
-            fonts_[fontEntry_] = Font{};
+            newFont_ = fonts_.try_emplace(fontEntry_).second;
             return;
         case Word::FontCharset:
-            if (fontEntry_ >= 0)
+            if (fontEntry_ >= 0 && newFont_)
                 fonts_[fontEntry_].codePage = CodePageOfCharset(param);
             return;
         case Word::FontCodePage:
-            if (fontEntry_ >= 0)
+            if (fontEntry_ >= 0 && newFont_)
                 fonts_[fontEntry_].codePage = param;
             return;
         case Word::Unicode:
@@ -1292,7 +1293,7 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param, qsizet
                 listLevels_.back().nfc = param;
             return;
         case Word::ListId:
-            lists_[param] = listLevels_;
+            lists_.try_emplace(param, listLevels_);
             return;
         default:
             return;
@@ -1306,7 +1307,7 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param, qsizet
             overrideListId_ = param;
             return;
         case Word::ListOverride:
-            overrides_[param] = overrideListId_;
+            overrides_.try_emplace(param, overrideListId_);
             return;
         default:
             return;
@@ -1381,25 +1382,32 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param, qsizet
         break;
     }
 
+    // The document's code page and default font are set at its top only.
+    const bool top = stack_.size() == 1;
     switch (word) {
     case Word::Ansi:
-        ansiCodePage_ = CodePage::Ansi;
+        if (top)
+            ansiCodePage_ = CodePage::Ansi;
         return;
     case Word::Mac:
-        ansiCodePage_ = 10000;
+        if (top)
+            ansiCodePage_ = 10000;
         return;
     case Word::Pc:
-        ansiCodePage_ = 437;
+        if (top)
+            ansiCodePage_ = 437;
         return;
     case Word::Pca:
-        ansiCodePage_ = 850;
+        if (top)
+            ansiCodePage_ = 850;
         return;
     case Word::AnsiCodePage:
-        if (param > 0)
+        if (top && param > 0)
             ansiCodePage_ = param;
         return;
     case Word::DefaultFont:
-        defaultFont_ = param;
+        if (top)
+            defaultFont_ = param;
         return;
     case Word::UnicodeSkip:
         s.unicodeSkip = std::clamp(param, 0, 16);

@@ -73,6 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
             "ParagraphMarkInInstructionIsNoParagraph",
             "{\\rtf1 a{\\field{\\*\\fldinst FORM x\\par\\sect\\cell\\page y}{\\fldrslt 1}}b\\par}",
             u"a1b"_qs},
+        TextCase{"TablesInsidePicturesAreNoTables",
+                 "{\\rtf1{\\fonttbl{\\f0\\fcharset0 "
+                 "A;}}\\f0{\\pict\\wmetafile8{\\fonttbl{\\f0\\fcharset2 "
+                 "S;}}01}abc\\par}",
+                 u"abc"_qs},
+        TextCase{
+            "FirstDefinitionOfAFontStands",
+            "{\\rtf1{\\fonttbl{\\f0\\fcharset0 A;}}{\\fonttbl{\\f0\\fcharset2 S;}}\\f0 abc\\par}",
+            u"abc"_qs},
+        TextCase{"DocumentCodePageOnlyAtTheTop", "{\\rtf1\\ansicpg1251{\\ansicpg1253 }\\'c4\\par}",
+                 u"\u0414"_qs},
         TextCase{"FieldKeepsResult", "{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}} end\\par}",
                  u"7 end"_qs},
         TextCase{"NonShpPictSkipped",
