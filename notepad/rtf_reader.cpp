@@ -121,7 +121,9 @@ struct State {
     // The kept fields around the group's text (RtfKept::Fields) and how many they are.
     QString fields;
     int fieldDepth = 0;
-    // Where the group starts in the file, and how much the document had been given by then.
+    // Which group this is, where it starts in the file, and how much the document had been
+    // given by then.
+    qint64 serial = 0;
     qsizetype offset = 0;
     qint64 producedBefore = 0;
     Keep keep = Keep::None;
@@ -157,6 +159,8 @@ struct Run {
     QTextCharFormat format;
     // A picture's or kept object's own format.
     QTextCharFormat object;
+    // The group hidden text was read in.
+    qint64 group = 0;
 };
 
 enum class PictureKind { Unknown, Png, Jpeg, Other };
@@ -702,6 +706,7 @@ private:
     std::vector<State> stack_;
     size_t overflowDepth_ = 0;
     bool ended_ = false;
+    qint64 groupSerial_ = 0;
     bool ignorable_ = false;
     qsizetype ignorableOffset_ = 0;
     int skipCount_ = 0;
@@ -934,6 +939,7 @@ void Reader::groupStart(qsizetype offset) {
         copy.keep = Keep::None;
         stack_.push_back(copy);
     }
+    state().serial = ++groupSerial_;
     state().offset = offset;
     state().producedBefore = produced_;
     ignorable_ = false;
@@ -1804,18 +1810,20 @@ void Reader::addRun(const QString& text) {
     runs_.push_back(Run{RunKind::Text, text, format, {}});
 }
 
-// Hidden and deleted text is not shown: an object stands for it.
+// Hidden and deleted text is not shown: an object stands for what a group holds of it,
+// which is written back as a group of its own.
 void Reader::addHidden(const QString& text) {
     ++produced_;
     bodyStarted_ = true;
     markFieldResult(state().field);
     const QTextCharFormat object = keptFormat(state());
     if (runs_.size() > mergeFloor_ && runs_.back().kind == RunKind::Kept &&
-        !runs_.back().text.isEmpty() && runs_.back().object == object) {
+        !runs_.back().text.isEmpty() && runs_.back().group == state().serial &&
+        runs_.back().object == object) {
         runs_.back().text += text;
         return;
     }
-    runs_.push_back(Run{RunKind::Kept, text, charFormat(state()), object});
+    runs_.push_back(Run{RunKind::Kept, text, charFormat(state()), object, state().serial});
 }
 
 void Reader::addKept(const QByteArray& raw) {

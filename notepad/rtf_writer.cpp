@@ -283,12 +283,9 @@ void Writer::writeContent(QByteArray& out, const QTextFragment& fragment) {
         if (group != groups_.end())
             out += group->second;
     } else if (keptObject(format)) {
-        const QByteArray raw = RtfKept::FromProperty(format.property(RtfKept::Raw));
-        for (int i = 0; i < fragment.length(); ++i)
-            out += raw;
+        out += RtfKept::FromProperty(format.property(RtfKept::Raw));
     } else if (format.objectType() == RtfKept::ObjectType) {
-        for (int i = 0; i < fragment.length(); ++i)
-            writeText(out, format.stringProperty(RtfKept::Text));
+        writeText(out, format.stringProperty(RtfKept::Text));
     } else if (format.isImageFormat()) {
         writePicture(out, format.toImageFormat());
     } else if (format.boolProperty(RtfKept::FootnoteMark) &&
@@ -316,9 +313,15 @@ void Writer::writeFragment(QByteArray& out, const QTextBlock& block,
         writeText(out, href);
         out += "\"}{\\fldrslt ";
     }
-    out += '{' + characterWords(format) + ' ';
-    writeContent(out, fragment);
-    out += '}';
+    // Each kept object goes back as a group of its own, as it was read.
+    const QByteArray words = characterWords(format);
+    const bool eachObject =
+        format.objectType() == RtfKept::ObjectType && !format.hasProperty(RtfKept::Group);
+    for (int i = 0; i < (eachObject ? fragment.length() : 1); ++i) {
+        out += '{' + words + ' ';
+        writeContent(out, fragment);
+        out += '}';
+    }
     if (link)
         out += "}}";
 }

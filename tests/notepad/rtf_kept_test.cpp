@@ -35,11 +35,16 @@ int pictures(const QTextDocument& document) {
     return count;
 }
 
-// Where each part stands in the written file, -1 where it is missing.
+// Where each part stands in the written file, after the part before it; -1 from the first
+// part missing there on.
 std::vector<qsizetype> positions(const QByteArray& written, const QList<QByteArray>& parts) {
     std::vector<qsizetype> found;
-    for (const QByteArray& part : parts)
-        found.push_back(written.indexOf(part));
+    qsizetype from = 0;
+    for (const QByteArray& part : parts) {
+        const qsizetype at = from < 0 ? -1 : written.indexOf(part, from);
+        found.push_back(at);
+        from = at < 0 ? -1 : at + part.size();
+    }
     return found;
 }
 
@@ -55,13 +60,14 @@ TEST_P(RtfKeptGroup, ComesBackByteForByteWhereItStood) {
 
     EXPECT_EQ(VisibleText(first).toStdString(), c.text.toStdString());
     EXPECT_EQ(VisibleText(second).toStdString(), c.text.toStdString());
+    // The objects standing for what is kept stay as many as they were.
+    EXPECT_EQ(second.toPlainText().toStdString(), first.toPlainText().toStdString());
     EXPECT_EQ(pictures(first), c.pictures);
     EXPECT_EQ(pictures(second), c.pictures);
     const std::vector<qsizetype> found = positions(written, c.kept);
-    for (size_t i = 0; i < found.size(); ++i) {
-        EXPECT_GE(found[i], 0) << c.kept[i].toStdString() << "\nnot in\n" << written.toStdString();
-        EXPECT_TRUE(i == 0 || found[i] > found[i - 1]) << c.kept[i].toStdString();
-    }
+    for (size_t i = 0; i < found.size(); ++i)
+        EXPECT_GE(found[i], 0) << c.kept[i].toStdString() << "\nnot in order in\n"
+                               << written.toStdString();
     EXPECT_EQ(WriteRtf(second), written) << "a second save writes the same file";
 }
 
@@ -138,6 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"{\\pict\\wmetafile8 01}"},
                  u"1.ab"_qs,
                  1},
+        KeptCase{"HiddenTextInGroupsOfItsOwn",
+                 "{\\rtf1 {\\v a}{\\v a}{{\\v b}\\v c}d\\par}",
+                 {"\\v a}{", "\\v a}{", "\\v b}{", "\\v c}{"},
+                 u"d"_qs},
         KeptCase{"InstructionOutsideAField",
                  "{\\rtf1 a{\\*\\fldinst PAGE}b\\par}",
                  {"{\\*\\fldinst PAGE}"},
