@@ -995,8 +995,30 @@ void Reader::endKept(const State& popped, qsizetype end) {
     // for the groups objects still show.
     groups_.push_back({popped.rawFrom, popped.rawBrace, end});
     const int group = static_cast<int>(groups_.size());
-    for (size_t i = popped.runsBefore; i < runs_.size(); ++i)
-        runs_[i].object.setProperty(RtfKept::Group, group);
+    // The group stands as the pictures it shows, led by an object that carries its hidden
+    // state if it has one: what else it holds, it holds itself, and may hold otherwise when
+    // read again elsewhere. Fields inside it are in its bytes too.
+    const State& outer = state();
+    std::vector<Run> shown;
+    const auto pictures =
+        std::count_if(runs_.begin() + static_cast<qsizetype>(popped.runsBefore), runs_.end(),
+                      [](const Run& run) { return run.kind == RunKind::Picture; });
+    if (pictures == 0 || outer.chr.hidden || outer.chr.deleted)
+        shown.push_back(Run{RunKind::Kept, {}, charFormat(outer), keptFormat(outer)});
+    for (size_t i = popped.runsBefore; i < runs_.size(); ++i) {
+        if (runs_[i].kind == RunKind::Picture)
+            shown.push_back(std::move(runs_[i]));
+    }
+    runs_.resize(popped.runsBefore);
+    for (Run& run : shown) {
+        run.object.setProperty(RtfKept::Group, group);
+        if (outer.fields.isEmpty())
+            run.object.clearProperty(RtfKept::Fields);
+        else
+            run.object.setProperty(RtfKept::Fields, outer.fields);
+        runs_.push_back(std::move(run));
+    }
+    mergeFloor_ = runs_.size();
 }
 
 void Reader::useGroups(const QTextCharFormat& format) {
@@ -2049,7 +2071,7 @@ void Reader::endParagraph(bool pageBreakAfter) {
             cursor_.insertImage(run.object.toImageFormat());
             break;
         case RunKind::Kept:
-            if (!run.object.hasProperty(RtfKept::Raw)) {
+            if (!run.object.hasProperty(RtfKept::Raw) && !run.object.hasProperty(RtfKept::Group)) {
                 // Hidden text of nothing but control characters.
                 if (run.text.isEmpty())
                     break;

@@ -1,5 +1,7 @@
-// Kept objects in a shown document take no room.
+// Kept parts in a program that shows documents: the objects take no room, and a save
+// keeps them whatever fonts the program gives what it writes.
 #include "notepad/rtf_reader.h"
+#include "notepad/rtf_writer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -20,6 +22,16 @@ TEST(RtfKeptLayout, KeptObjectsTakeNoRoom) {
     for (int position = 3; position <= 5; ++position)
         EXPECT_DOUBLE_EQ(line.cursorToX(position), line.cursorToX(2)) << position;
     EXPECT_GT(line.cursorToX(6), line.cursorToX(5));
+}
+
+// The writer writes text in the program's font where the file named none; what a shape
+// holds reads differently in it, but the shape stays one object.
+TEST(RtfKeptLayout, ShapesStayAsManyObjects) {
+    QTextDocument first;
+    ReadRtf("{\\rtf1\\f5 a{\\shp\\v b\\f8 c{\\pict\\wmetafile8\\v0 01}}d\\par}", first);
+    QTextDocument second;
+    ReadRtf(WriteRtf(first), second);
+    EXPECT_EQ(second.toPlainText().toStdString(), first.toPlainText().toStdString());
 }
 
 } // namespace
