@@ -278,11 +278,12 @@ bool keptObject(const QTextCharFormat& format) {
 
 void Writer::writeContent(QByteArray& out, const QTextFragment& fragment) {
     const QTextCharFormat format = fragment.charFormat();
-    const auto group = groups_.find(format.intProperty(RtfKept::Group));
-    if (keptObject(format) && format.hasProperty(RtfKept::Group)) {
-        if (group != groups_.end())
-            out += group->second;
-    } else if (keptObject(format)) {
+    const auto group = keptObject(format) && format.hasProperty(RtfKept::Group)
+                           ? groups_.find(format.intProperty(RtfKept::Group))
+                           : groups_.end();
+    if (group != groups_.end()) {
+        out += group->second;
+    } else if (keptObject(format) && format.hasProperty(RtfKept::Raw)) {
         out += RtfKept::FromProperty(format.property(RtfKept::Raw));
     } else if (format.objectType() == RtfKept::ObjectType) {
         writeText(out, format.stringProperty(RtfKept::Text));
