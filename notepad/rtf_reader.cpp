@@ -741,6 +741,9 @@ private:
         qsizetype from = -1;
         bool brace = false;
         qint64 producedBefore = 0;
+        // The group the field opens; its instruction must be a group right inside it for
+        // the bytes up to the instruction's end to leave the field alone open.
+        qint64 group = 0;
     };
     std::vector<Field> fields_;
     Picture picture_;
@@ -1057,7 +1060,7 @@ void Reader::openField(int index, qsizetype end) {
     const Field& field = fields_[index];
     s.href = hyperlinkTarget(field.instruction);
     if (!s.href.isEmpty() || end < 0 || field.from < 0 || produced_ != field.producedBefore ||
-        s.fieldDepth >= kMaxKeptFields)
+        s.serial != field.group || s.fieldDepth >= kMaxKeptFields)
         return;
     groups_.push_back({field.from, field.brace, end});
     s.fields +=
@@ -1216,6 +1219,7 @@ void Reader::controlWord(std::string_view name, bool hasParam, int param, qsizet
         Field field;
         field.parent = s.field;
         field.producedBefore = produced_;
+        field.group = s.serial;
         if (s.dest == Dest::Text && stack_.size() >= 2 && offset >= 0)
             std::tie(field.from, field.brace) = rawStart(s, offset, wasIgnorable);
         s.field = static_cast<int>(fields_.size());
