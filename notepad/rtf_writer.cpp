@@ -314,8 +314,10 @@ void Writer::writeFragment(QByteArray& out, const QTextBlock& block,
         writeText(out, href);
         out += "\"}{\\fldrslt ";
     }
-    // Each kept object goes back as a group of its own, as it was read.
-    const QByteArray words = characterWords(format);
+    // Each kept object goes back as a group of its own, as it was read. A field's own
+    // opening bytes may have set up any text state for its result.
+    const QByteArray words =
+        (openFields_.empty() ? QByteArray() : QByteArray("\\plain\\uc1")) + characterWords(format);
     const bool eachObject =
         format.objectType() == RtfKept::ObjectType && !format.hasProperty(RtfKept::Group);
     for (int i = 0; i < (eachObject ? fragment.length() : 1); ++i) {
