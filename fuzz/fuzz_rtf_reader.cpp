@@ -1,7 +1,7 @@
 // Any bytes read as rich text: no crash, no hang, and what was read survives
 // a write and a second read with the same text.
-#include "notepad/rtf_reader.h"
-#include "notepad/rtf_writer.h"
+#include "notepad/rtf/reader.h"
+#include "notepad/rtf/writer.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

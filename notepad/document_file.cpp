@@ -1,10 +1,10 @@
 #include "notepad/document_file.h"
 
 #include "common/program_error.h"
-#include "notepad/code_page.h"
+#include "notepad/rtf/code_page.h"
 #include "notepad/html_reader.h"
-#include "notepad/rtf_reader.h"
-#include "notepad/rtf_writer.h"
+#include "notepad/rtf/reader.h"
+#include "notepad/rtf/writer.h"
 
 #include <QBuffer>
 #include <QFile>

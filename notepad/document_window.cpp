@@ -3,7 +3,7 @@
 #include "common/failure.h"
 #include "common/twips.h"
 #include "notepad/document_file.h"
-#include "notepad/rtf_reader.h"
+#include "notepad/rtf/reader.h"
 
 #include <QFileInfo>
 #include <QTextDocument>

@@ -1,6 +1,6 @@
 #include "notepad/open_rules.h"
 
-#include "notepad/rtf_reader.h"
+#include "notepad/rtf/reader.h"
 
 #include <QFile>
 #include <QFileInfo>

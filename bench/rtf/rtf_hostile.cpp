@@ -12,8 +12,8 @@
 // as one. The last line per shape reads
 //   SHAPE growth: time xT peak xP
 
-#include "notepad/rtf_reader.h"
-#include "notepad/rtf_writer.h"
+#include "notepad/rtf/reader.h"
+#include "notepad/rtf/writer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "kinetra_version.h"
-#include "notepad/rtf_reader.h"
-#include "rtf_test_support.h"
+#include "notepad/rtf/reader.h"
+#include "rtf/test_support.h"
 
 #include <QDir>
 #include <QFile>

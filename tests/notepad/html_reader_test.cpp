@@ -1,6 +1,6 @@
 #include "common/program_error.h"
 #include "notepad/html_reader.h"
-#include "rtf_test_support.h"
+#include "rtf/test_support.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "notepad/rtf_kept.h"
+#include "notepad/rtf/kept.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>

@@ -1,6 +1,7 @@
-#include "notepad/rtf_writer.h"
+#include "notepad/rtf/writer.h"
 
-#include "notepad/rtf_kept.h"
+#include "notepad/rtf/kept.h"
+#include "notepad/rtf/writer_encoding.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -20,13 +21,6 @@
 
 namespace {
 
-// Twips per document pixel (the document lays out at 96 dots per inch).
-constexpr double kTwipsPerPixel = 15.0;
-
-int twips(double pixels) {
-    return static_cast<int>(std::lround(pixels * kTwipsPerPixel));
-}
-
 class Writer {
 public:
     explicit Writer(const QTextDocument& document) : document_(document) {}
@@ -38,7 +32,6 @@ private:
     int colorIndex(const QColor& color);
     int listIndex(const QTextList* list);
     void collect();
-    void writeText(QByteArray& out, const QString& text) const;
     QByteArray paragraphWords(const QTextBlock& block);
     QByteArray characterWords(const QTextCharFormat& format);
     void writeBlock(QByteArray& out, const QTextBlock& block);
@@ -47,7 +40,6 @@ private:
     size_t sharedFields(const QString& fields);
     void moveToFields(QByteArray& out, const QTextBlock& block, const QString& fields);
     void closeFields(QByteArray& out, size_t keep, const QTextBlock& block);
-    void writePicture(QByteArray& out, const QTextImageFormat& format) const;
     void writeListTable(QByteArray& out) const;
 
     const QTextDocument& document_;
@@ -113,90 +105,6 @@ void Writer::collect() {
                 colorIndex(format.background().color());
         }
     }
-}
-
-void Writer::writeText(QByteArray& out, const QString& text) const {
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        switch (unit) {
-        case u'\\':
-            out += "\\\\";
-            break;
-        case u'{':
-            out += "\\{";
-            break;
-        case u'}':
-            out += "\\}";
-            break;
-        case u'\t':
-            out += "\\tab ";
-            break;
-        case QChar::LineSeparator:
-        case u'\n':
-            out += "\\line ";
-            break;
-        case 0x00A0:
-            out += "\\~";
-            break;
-        case 0x00AD:
-            out += "\\-";
-            break;
-        case QChar::ObjectReplacementCharacter:
-            break;
-        default:
-            if (unit >= 0x20 && unit < 0x7F)
-                out += static_cast<char>(unit);
-            else if (unit >= 0x80)
-                out += "\\u" + QByteArray::number(static_cast<int16_t>(unit)) + '?';
-            break;
-        }
-    }
-}
-
-// PNG and JPEG bytes are written as they are, without decoding them; any other picture
-// as PNG.
-void Writer::writePicture(QByteArray& out, const QTextImageFormat& format) const {
-    const QVariant resource = document_.resource(QTextDocument::ImageResource, QUrl(format.name()));
-    QByteArray data;
-    QImage image;
-    QSize size;
-    const char* blip = "\\pngblip";
-    if (resource.userType() == QMetaType::QByteArray) {
-        data = resource.toByteArray();
-        if (data.startsWith("\xFF\xD8\xFF"))
-            blip = "\\jpegblip";
-        if (data.startsWith("\xFF\xD8\xFF") || data.startsWith("\x89PNG")) {
-            QBuffer buffer(&data);
-            buffer.open(QIODevice::ReadOnly);
-            size = QImageReader(&buffer).size();
-        } else {
-            image = QImage::fromData(data);
-            data.clear();
-        }
-    } else if (resource.userType() == QMetaType::QImage) {
-        image = resource.value<QImage>();
-    } else if (resource.userType() == QMetaType::QPixmap) {
-        image = resource.value<QPixmap>().toImage();
-    }
-    if (data.isEmpty()) {
-        if (image.isNull())
-            return;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        size = image.size();
-    }
-    const double width = format.width() > 0 ? format.width() : size.width();
-    const double height = format.height() > 0 ? format.height() : size.height();
-    if (!size.isValid())
-        size = QSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
-    out += "{\\pict" + QByteArray(blip) + "\\picw" + QByteArray::number(size.width()) + "\\pich" +
-           QByteArray::number(size.height()) + "\\picwgoal" + QByteArray::number(twips(width)) +
-           "\\pichgoal" + QByteArray::number(twips(height)) + "\n";
-    const QByteArray hex = data.toHex();
-    for (qsizetype i = 0; i < hex.size(); i += 128)
-        out += hex.mid(i, 128) + '\n';
-    out += "}";
 }
 
 QByteArray Writer::characterWords(const QTextCharFormat& format) {
@@ -286,15 +194,15 @@ void Writer::writeContent(QByteArray& out, const QTextFragment& fragment) {
     } else if (keptObject(format) && format.hasProperty(RtfKept::Raw)) {
         out += RtfKept::FromProperty(format.property(RtfKept::Raw));
     } else if (format.objectType() == RtfKept::ObjectType) {
-        writeText(out, format.stringProperty(RtfKept::Text));
+        AppendRtfText(out, format.stringProperty(RtfKept::Text));
     } else if (format.isImageFormat()) {
-        writePicture(out, format.toImageFormat());
+        AppendRtfPicture(out, document_, format.toImageFormat());
     } else if (format.boolProperty(RtfKept::FootnoteMark) &&
                fragment.text() == QString::number(footnoteMarks_ + 1)) {
         out += "\\chftn";
         ++footnoteMarks_;
     } else {
-        writeText(out, fragment.text());
+        AppendRtfText(out, fragment.text());
     }
 }
 
@@ -311,7 +219,7 @@ void Writer::writeFragment(QByteArray& out, const QTextBlock& block,
         QString href = format.anchorHref();
         href.replace(u'"', QStringLiteral("%22"));
         out += "{\\field{\\*\\fldinst HYPERLINK \"";
-        writeText(out, href);
+        AppendRtfText(out, href);
         out += "\"}{\\fldrslt ";
     }
     // Each kept object goes back as a group of its own, as it was read. A field's own
@@ -344,20 +252,20 @@ QByteArray Writer::paragraphWords(const QTextBlock& block) {
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         words += "\\pagebb";
     if (format.topMargin() > 0)
-        words += "\\sb" + QByteArray::number(twips(format.topMargin()));
+        words += "\\sb" + QByteArray::number(Twips(format.topMargin()));
     if (format.bottomMargin() > 0)
-        words += "\\sa" + QByteArray::number(twips(format.bottomMargin()));
+        words += "\\sa" + QByteArray::number(Twips(format.bottomMargin()));
     if (format.rightMargin() > 0)
-        words += "\\ri" + QByteArray::number(twips(format.rightMargin()));
+        words += "\\ri" + QByteArray::number(Twips(format.rightMargin()));
     if (const QTextList* list = block.textList()) {
         const int level = std::clamp(list->format().indent() - 1, 0, 8);
         return words + "\\fi-360\\li" + QByteArray::number(720 * (level + 1)) + "\\ls" +
                QByteArray::number(listIndex(list)) + "\\ilvl" + QByteArray::number(level);
     }
     if (format.leftMargin() > 0)
-        words += "\\li" + QByteArray::number(twips(format.leftMargin()));
+        words += "\\li" + QByteArray::number(Twips(format.leftMargin()));
     if (format.textIndent() != 0)
-        words += "\\fi" + QByteArray::number(twips(format.textIndent()));
+        words += "\\fi" + QByteArray::number(Twips(format.textIndent()));
     // A laid out line counts its tab stops from where its first line starts; rich
     // text counts them from the page's text edge.
     const double lineStart = format.leftMargin() + format.textIndent();
@@ -368,7 +276,7 @@ QByteArray Writer::paragraphWords(const QTextBlock& block) {
             words += "\\tqc";
         else if (tab.type == QTextOption::DelimiterTab)
             words += "\\tqdec";
-        words += "\\tx" + QByteArray::number(twips(tab.position + lineStart));
+        words += "\\tx" + QByteArray::number(Twips(tab.position + lineStart));
     }
     return words;
 }
@@ -379,7 +287,7 @@ void Writer::writeBlock(QByteArray& out, const QTextBlock& block) {
     if (const QTextList* list = block.textList()) {
         out += " {\\listtext ";
         const QString label = list->itemText(block);
-        writeText(out, label.isEmpty() ? QString(QChar(0x2022)) : label);
+        AppendRtfText(out, label.isEmpty() ? QString(QChar(0x2022)) : label);
         out += "\\tab}";
     } else {
         out += ' ';
@@ -453,9 +361,9 @@ void Writer::writeListTable(QByteArray& out) const {
                     "{\\leveltext\\'01\\u" + QByteArray::number(bullet) + " ?;}{\\levelnumbers;}";
             } else {
                 out += "{\\leveltext\\'" + hexByte(prefix.size() + 1 + suffix.size());
-                writeText(out, prefix);
+                AppendRtfText(out, prefix);
                 out += "\\'" + hexByte(level);
-                writeText(out, suffix);
+                AppendRtfText(out, suffix);
                 out += ";}{\\levelnumbers\\'" + hexByte(prefix.size() + 1) + ";}";
             }
             out += "\\fi-360\\li" + QByteArray::number(720 * (level + 1)) + "}\n";
@@ -488,7 +396,7 @@ QByteArray Writer::write() {
     for (qsizetype i = 0; i < fonts_.size(); ++i) {
         out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
         // A semicolon ends a font name in the table; a name cannot carry one.
-        writeText(out, QString(fonts_.at(i)).replace(u';', u','));
+        AppendRtfText(out, QString(fonts_.at(i)).replace(u';', u','));
         out += ";}";
     }
     out += "}\n{\\colortbl;";

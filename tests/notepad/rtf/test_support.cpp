@@ -1,7 +1,7 @@
-#include "rtf_test_support.h"
+#include "test_support.h"
 
-#include "notepad/rtf_kept.h"
-#include "notepad/rtf_reader.h"
+#include "notepad/rtf/kept.h"
+#include "notepad/rtf/reader.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "notepad/rtf_reader.h"
-#include "notepad/rtf_writer.h"
-#include "rtf_test_support.h"
+#include "notepad/rtf/reader.h"
+#include "notepad/rtf/writer.h"
+#include "test_support.h"
 
 #include <QImage>
 #include <QTextBlock>

@@ -1,6 +1,6 @@
-#include "rtf_test_support.h"
+#include "test_support.h"
 
-#include "notepad/rtf_reader.h"
+#include "notepad/rtf/reader.h"
 
 #include <QImage>
 #include <QTextBlock>

@@ -1,4 +1,4 @@
-#include "notepad/code_page.h"
+#include "notepad/rtf/code_page.h"
 
 #include <cerrno>
 #include <iconv.h>

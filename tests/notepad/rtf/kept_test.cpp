@@ -1,9 +1,9 @@
 // What the document cannot show survives a save: read, write, read again, and the
 // file's own bytes for it are in the written file, where they stood.
-#include "notepad/rtf_kept.h"
-#include "notepad/rtf_reader.h"
-#include "notepad/rtf_writer.h"
-#include "rtf_test_support.h"
+#include "notepad/rtf/kept.h"
+#include "notepad/rtf/reader.h"
+#include "notepad/rtf/writer.h"
+#include "test_support.h"
 
 #include <QImage>
 #include <QTextBlock>

@@ -11,5 +11,5 @@ bool LooksLikeRtf(const QByteArray& data);
 // fails: whatever text can be recovered is kept, unbalanced braces and text after
 // the end are tolerated. What the document cannot show (pictures it cannot draw,
 // footnotes, fields' instructions, hidden and deleted text, destinations it does not
-// know) is kept with the document where it stood (rtf_kept.h).
+// know) is kept with the document where it stood (kept.h).
 void ReadRtf(const QByteArray& rtf, QTextDocument& document);

@@ -1,7 +1,7 @@
 // Kept parts in a program that shows documents: the objects take no room, and a save
 // keeps them whatever fonts the program gives what it writes.
-#include "notepad/rtf_reader.h"
-#include "notepad/rtf_writer.h"
+#include "notepad/rtf/reader.h"
+#include "notepad/rtf/writer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>

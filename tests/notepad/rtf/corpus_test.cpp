@@ -1,11 +1,11 @@
 // Real-world rich text from many word processors: every file reads without a crash
 // or hang, its words agree with what another word processor reads from it, and a save
 // keeps its words, its pictures and what it cannot show.
-#include "rtf_test_support.h"
+#include "test_support.h"
 
-#include "notepad/rtf_kept.h"
-#include "notepad/rtf_reader.h"
-#include "notepad/rtf_writer.h"
+#include "notepad/rtf/kept.h"
+#include "notepad/rtf/reader.h"
+#include "notepad/rtf/writer.h"
 
 #include <QDir>
 #include <QFile>
