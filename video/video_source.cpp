@@ -1,6 +1,8 @@
 #include "video/video_source.h"
 
 #include "common/program_error.h"
+#include "video/av_handles.h"
+#include "video/frame_cache.h"
 
 #include <QFileInfo>
 #include <QTransform>
@@ -36,26 +38,6 @@ void quietLibraries() {
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
-struct FormatCloser {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
-};
-struct CodecCloser {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct SwsFree {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecCloser>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
-using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
-
 // One frame of the file as the demuxer delivers it (decode order).
 struct IndexedPacket {
     int64_t pts;
@@ -88,120 +70,6 @@ bool opensClosedGroup(AVCodecID codec, const AVPacket* p) {
     }
     return true;
 }
-
-// Decoded frames by presentation index. All videos of the program share one
-// budget: the four panels of the multiple view hold together what one panel
-// may, and the panel being stepped takes the frames idle panels used least
-// recently. Each video may also have a smaller budget of its own. Panels decode
-// on their own threads, so every cache works under the one lock.
-class FrameCache {
-public:
-    explicit FrameCache(std::size_t budget) : budget_(budget) {}
-    ~FrameCache() {
-        std::lock_guard lock(pool().mutex);
-        while (!index_.empty())
-            evict(index_.begin()->second);
-    }
-    FrameCache(const FrameCache&) = delete;
-    FrameCache& operator=(const FrameCache&) = delete;
-
-    static void setProgramBudget(std::size_t budget) {
-        std::lock_guard lock(pool().mutex);
-        pool().budget = budget;
-    }
-
-    bool contains(int n) const {
-        std::lock_guard lock(pool().mutex);
-        return index_.count(n) != 0;
-    }
-
-    // A reference of the caller's own: another video may evict the entry meanwhile.
-    FramePtr get(int n) {
-        std::lock_guard lock(pool().mutex);
-        auto it = index_.find(n);
-        if (it == index_.end())
-            return nullptr;
-        Pool& shared = pool();
-        shared.lru.splice(shared.lru.begin(), shared.lru, it->second);
-        return FramePtr(av_frame_clone(it->second->frame));
-    }
-
-    void put(int n, const AVFrame* frame) {
-        AVFrame* copy = av_frame_clone(frame);
-        if (!copy)
-            return;
-        std::size_t bytes = 0;
-        for (AVBufferRef* buf : copy->buf)
-            if (buf)
-                bytes += buf->size;
-        std::lock_guard lock(pool().mutex);
-        Pool& shared = pool();
-        if (index_.count(n)) {
-            av_frame_free(&copy);
-            return;
-        }
-        shared.lru.push_front({this, n, copy, bytes});
-        index_.emplace(n, shared.lru.begin());
-        bytes_ += bytes;
-        shared.bytes += bytes;
-        // The newest frame always stays, however small the budget.
-        while (shared.bytes > shared.budget && shared.lru.size() > 1)
-            evict(std::prev(shared.lru.end()));
-        while (bytes_ > budget_ && index_.size() > 1)
-            evict(oldestOwn());
-        peak_ = std::max(peak_, bytes_);
-    }
-
-    std::size_t bytes() const {
-        std::lock_guard lock(pool().mutex);
-        return bytes_;
-    }
-    std::size_t peak() const {
-        std::lock_guard lock(pool().mutex);
-        return peak_;
-    }
-
-private:
-    struct Entry {
-        FrameCache* owner;
-        int n;
-        AVFrame* frame;
-        std::size_t bytes;
-    };
-    using Use = std::list<Entry>::iterator;
-    struct Pool {
-        std::mutex mutex;
-        std::list<Entry> lru; // every video's frames, most recently used first
-        std::size_t bytes = 0;
-        std::size_t budget = VideoSource::kDefaultCacheBudget;
-    };
-    // Never destroyed: a cache may outlive the end of main in a static.
-    static Pool& pool() {
-        static Pool* shared = new Pool;
-        return *shared;
-    }
-
-    Use oldestOwn() {
-        auto it = pool().lru.end();
-        while ((--it)->owner != this) {
-        }
-        return it;
-    }
-
-    static void evict(Use use) {
-        FrameCache* owner = use->owner;
-        owner->index_.erase(use->n);
-        owner->bytes_ -= use->bytes;
-        pool().bytes -= use->bytes;
-        av_frame_free(&use->frame);
-        pool().lru.erase(use);
-    }
-
-    std::size_t budget_;
-    std::size_t bytes_ = 0;
-    std::size_t peak_ = 0;
-    std::unordered_map<int, Use> index_;
-};
 
 AVPixelFormat withoutFullRangeAlias(AVPixelFormat format, bool& fullRange) {
     switch (format) {
@@ -245,7 +113,7 @@ struct VideoSource::Impl {
     FrameCache cache;
     PacketPtr packet{av_packet_alloc()};
     FramePtr frame{av_frame_alloc()};
-    std::unique_ptr<SwsContext, SwsFree> sws;
+    SwsPtr sws;
     bool swsFullRange = false;
     std::array<QImage, 4> pictures;
 
