@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <memory>
+#include <utility>
 
 PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {}
 
@@ -53,4 +55,22 @@ void PictureControl::mouseMoveEvent(QMouseEvent* event) {
 void PictureControl::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     emit mouseReleased(event->button(), pixelsToTwipsX(p.x()), pixelsToTwipsY(p.y()));
+}
+
+void OnClick(PictureControl* control, std::function<void()> handler) {
+    auto pressed = std::make_shared<bool>(false);
+    QObject::connect(control, &PictureControl::mousePressed, control,
+                     [pressed](Qt::MouseButton button) {
+                         if (button == Qt::LeftButton)
+                             *pressed = true;
+                     });
+    QObject::connect(control, &PictureControl::mouseReleased, control,
+                     [control, handler = std::move(handler), pressed](Qt::MouseButton button,
+                                                                      double x, double y) {
+                         if (button != Qt::LeftButton || !std::exchange(*pressed, false))
+                             return;
+                         if (x >= 0 && y >= 0 && twipsToPixelsX(x) < control->width() &&
+                             twipsToPixelsY(y) < control->height())
+                             handler();
+                     });
 }

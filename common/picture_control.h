@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 class ImageList;
 
@@ -37,3 +38,8 @@ private:
     int number_ = 0;
     QImage image_;
 };
+
+// A click on a picture button: the left button released over the control it was pressed
+// on. A release alone is no click: What's This help takes the press of the click that
+// asks for a control's topic and lets its release through.
+void OnClick(PictureControl* control, std::function<void()> handler);

@@ -29,6 +29,16 @@ QStringList CommonDialog::NameFilters() const {
     return DialogNameFilters(Filter);
 }
 
+void CommonDialog::StartNearLastFile(const QString& folder) {
+    const QFileInfo last(FileName);
+    if (!FileName.isEmpty() && last.isAbsolute() && last.dir().exists()) {
+        InitDir = last.absolutePath();
+    } else {
+        InitDir = folder;
+        FileName.clear();
+    }
+}
+
 void CommonDialog::ShowOpen(QWidget* parent) {
     QString chosen;
     if (openHook()) {

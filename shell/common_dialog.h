@@ -40,6 +40,16 @@ public:
     // is HelpContext. A missing or unreadable help file throws ProgramError.
     void ShowHelp();
 
+    // Every kind of video the panel plays, in either case of the ending: the first
+    // choice of the views' open dialogs.
+    static constexpr const char* AllVideos = "All videos (*.mpg *.avi *.mp4 *.mov *.m4v *.mkv)|"
+                                             "*.mpg;*.avi;*.mp4;*.mov;*.m4v;*.mkv;"
+                                             "*.MPG;*.AVI;*.MP4;*.MOV;*.M4V;*.MKV";
+
+    // The next dialog starts in the folder of the last file chosen, with its name; with
+    // none chosen yet (or its folder gone), in folder.
+    void StartNearLastFile(const QString& folder);
+
     // Filter turned into the file dialog's name filters, one per choice.
     QStringList NameFilters() const;
 

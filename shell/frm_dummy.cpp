@@ -1,5 +1,6 @@
 #include "shell/frm_dummy.h"
 
+#include "common/program_error.h"
 #include "shell/picture_model.h"
 
 #include <QFile>
@@ -100,6 +101,14 @@ frmDummy* frmDummy::Load() {
 
 frmDummy* frmDummy::Instance() {
     return loaded;
+}
+
+frmDummy& frmDummy::Required(const QString& window) {
+    frmDummy* store = Instance();
+    if (!store)
+        throw ProgramError(ErrorNumber::InvalidProcedureCall,
+                           "The picture store is not loaded, so " + window + " has no pictures");
+    return *store;
 }
 
 void frmDummy::Unload() {

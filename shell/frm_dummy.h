@@ -45,6 +45,9 @@ public:
     static frmDummy* Load();
     // The loaded picture store, or null before Load and after Unload.
     static frmDummy* Instance();
+    // The loaded picture store; without one, a ProgramError saying that the window
+    // named (for example "the single view") has no pictures.
+    static frmDummy& Required(const QString& window);
     static void Unload();
 
     ImageList DImgListLED;

@@ -33,39 +33,6 @@ namespace {
 const QColor kPurple(128, 0, 128);
 const QColor kLegendText(255, 255, 0);
 
-frmDummy& pictureStore() {
-    frmDummy* store = frmDummy::Instance();
-    if (!store)
-        throw ProgramError(ErrorNumber::InvalidProcedureCall,
-                           "The picture store is not loaded, so the single view has no pictures");
-    return *store;
-}
-
-// A click is a left button released over the control it was pressed on.
-// A release alone is no click: What's This help takes the press of the click
-// that asks for a control's topic and lets its release through.
-template <typename F> void onClick(PictureControl* control, F handler) {
-    auto pressed = std::make_shared<bool>(false);
-    QObject::connect(control, &PictureControl::mousePressed, control,
-                     [pressed](Qt::MouseButton button) {
-                         if (button == Qt::LeftButton)
-                             *pressed = true;
-                     });
-    QObject::connect(control, &PictureControl::mouseReleased, control,
-                     [control, handler, pressed](Qt::MouseButton button, double x, double y) {
-                         if (button != Qt::LeftButton || !std::exchange(*pressed, false))
-                             return;
-                         if (x >= 0 && y >= 0 && twipsToPixelsX(x) < control->width() &&
-                             twipsToPixelsY(y) < control->height())
-                             handler();
-                     });
-}
-
-// Every kind of video the panel plays, in either case of the ending.
-const char* const kAllVideos = "All videos (*.mpg *.avi *.mp4 *.mov *.m4v *.mkv)|"
-                               "*.mpg;*.avi;*.mp4;*.mov;*.m4v;*.mkv;"
-                               "*.MPG;*.AVI;*.MP4;*.MOV;*.M4V;*.MKV";
-
 QRect twips(double left, double top, double width, double height) {
     return twipRect(left, top, width, height);
 }
@@ -95,18 +62,18 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
                 [this, i](Qt::MouseButton) { ImgForm_MouseDown(i); });
         connect(ImgForm[i], &PictureControl::mouseReleased, this,
                 [this, i](Qt::MouseButton) { ImgForm_MouseUp(i); });
-        onClick(ImgForm[i], [this, i] { ImgForm_Click(i); });
+        OnClick(ImgForm[i], [this, i] { ImgForm_Click(i); });
     }
     ImgForm[0]->setToolTip("Open video file");
     ImgForm[1]->setToolTip("What's This Help");
     ImgGraphMain = new PictureControl(this);
     ImgGraphMain->setToolTip("Graph Control");
-    onClick(ImgGraphMain, [this] { ImgGraphMain_Click(); });
+    OnClick(ImgGraphMain, [this] { ImgGraphMain_Click(); });
     const char* const subTips[3] = {"Displacement", "Velocity", "Acceleration"};
     for (int i = 0; i < 3; ++i) {
         ImgGraphSub[i] = new PictureControl(this);
         ImgGraphSub[i]->setToolTip(subTips[i]);
-        onClick(ImgGraphSub[i], [this, i] { ImgGraphSub_Click(i); });
+        OnClick(ImgGraphSub[i], [this, i] { ImgGraphSub_Click(i); });
     }
     LineShoulder = new LineControl(QColor(0, 192, 0), 2, this);
     lineWrist = new LineControl(QColor(255, 0, 0), 2, this);
@@ -133,7 +100,7 @@ void frmMain::opening() {
     const double unitY = app().UnitY;
 
     // 1. Pictures and the shared file dialog.
-    frmDummy& store = pictureStore();
+    frmDummy& store = frmDummy::Required("the single view");
     DImgListForm = &store.DImgListForm;
     DImgListGraph[0] = &store.DImgListGraph[0];
     DImgListGraph[1] = &store.DImgListGraph[1];
@@ -242,15 +209,8 @@ void frmMain::ImgForm_Click(int index) {
             throw ProgramError(ErrorNumber::InvalidProcedureCall, "The file dialog is missing");
         CommonDialog& dialog = *dialog_;
         dialog.CancelError = true;
-        // Back in the folder of the last video, with its name; else the program folder.
-        const QFileInfo last(dialog.FileName);
-        if (!dialog.FileName.isEmpty() && last.isAbsolute() && last.dir().exists()) {
-            dialog.InitDir = last.absolutePath();
-        } else {
-            dialog.InitDir = app().AppPath;
-            dialog.FileName.clear();
-        }
-        dialog.Filter = QString(kAllVideos) +
+        dialog.StartNearLastFile(app().AppPath);
+        dialog.Filter = QString(CommonDialog::AllVideos) +
                         "|Video files (*.mpg)|golfswing*.mpg|Video files (*.avi)|golfswing*.avi";
         dialog.DialogTitle = "Open Golfswing Files";
         dialog.Flags = CommonDialog::FileMustExist + CommonDialog::HideReadOnly +

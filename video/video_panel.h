@@ -44,6 +44,7 @@ public:
 
     void SetPlayerMode(int mode);
     void SetMarkerColour(const QColor& colour);
+    QColor MarkerColour() const { return marker_; }
     // Starts playing by itself after each LoadVideo (the intro does).
     void SetAutoStart(bool autoStart);
 
