@@ -14,9 +14,11 @@
 #include "video/video_control_strip.h"
 #include "video/video_panel.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 
@@ -360,13 +362,29 @@ QImage frmDualVideo::FramePicture() const {
     painter.translate(-player->pos());
     MeasureOverlay::Paint(painter, Measure);
     painter.end();
-    return picture.toImage();
+    // The picture says what it shows, for whoever keeps it.
+    QImage image = picture.toImage();
+    image.setText("Title", QString("Kinetra video window %1, frame %2")
+                               .arg(SelectedWindow + 1)
+                               .arg(static_cast<int>(player->Position())));
+    if (Measure.lblAng.visible && !Measure.lblAng.text.trimmed().isEmpty())
+        image.setText("Angle", Measure.lblAng.text.trimmed());
+    return image;
 }
 
 void frmDualVideo::CopyFrame() {
     const QImage picture = FramePicture();
-    if (!picture.isNull())
-        QGuiApplication::clipboard()->setImage(picture);
+    if (picture.isNull())
+        return;
+    // PNG made here keeps the picture's texts; the clipboard's own conversion drops them.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    auto* data = new QMimeData;
+    data->setImageData(picture);
+    data->setData("image/png", png);
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void frmDualVideo::keyPressEvent(QKeyEvent* event) {

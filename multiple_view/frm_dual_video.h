@@ -47,7 +47,8 @@ public:
     void MdPlayer_PointerDown(int k, double x, double y);
     void MdPlayer_PointerMove(int k, double x, double y);
 
-    // The selected window's picture as shown, with the lines, arms and label over it;
+    // The selected window's picture as shown, with the lines, arms and label over it,
+    // its window and frame as its "Title" text and the angle on show as its "Angle";
     // a null image when the window has no video.
     QImage FramePicture() const;
     // Puts FramePicture on the clipboard.

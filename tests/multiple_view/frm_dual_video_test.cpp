@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -295,6 +296,11 @@ TEST_F(FrmDualVideoTest, CopyFramePutsTheSelectedPictureWithTheDrawingOnTheClipb
     EXPECT_TRUE(magenta);
     // Without the selection's red frame.
     EXPECT_NE(copied.pixelColor(0, copied.height() / 2), QColor(255, 0, 0));
+    // Its PNG says what it shows.
+    const QImage png =
+        QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"), "PNG");
+    EXPECT_EQ(png.text("Title"), "Kinetra video window 1, frame 1");
+    EXPECT_EQ(png.size(), copied.size());
 }
 
 } // namespace
