@@ -9,34 +9,7 @@ if [ -z "${KINETRA_E2E_XVFB:-}" ]; then
     KINETRA_E2E_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
 fi
 appdir=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=xcb
-export XDG_CACHE_HOME="$work/cache"
-export ASAN_OPTIONS=detect_leaks=0:halt_on_error=1
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-
-pid=
-fail() {
-    echo "$1" >&2
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null
-    [ ! -s "$work/stderr" ] || cat "$work/stderr" >&2
-    exit 1
-}
-wait_for() {
-    i=0
-    while :; do
-        found=$(xdotool search --name "$1" 2>/dev/null | head -1)
-        if [ -n "$found" ]; then
-            echo "$found"
-            return 0
-        fi
-        i=$((i + 1))
-        [ $i -lt 300 ] || return 1
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.2
-    done
-}
+. "$(dirname "$0")/session.sh"
 click() {
     xdotool mousemove "$1" "$2"
     sleep 0.1
