@@ -69,6 +69,17 @@ void FrameCache::put(int n, const AVFrame* frame) {
     peak_ = std::max(peak_, bytes_);
 }
 
+void FrameCache::touch(int from, int to) {
+    std::lock_guard lock(pool().mutex);
+    Pool& shared = pool();
+    // Lowest first, so that the frame right below the one on show ends up newest.
+    for (int n = from; n < to; ++n) {
+        const auto it = index_.find(n);
+        if (it != index_.end())
+            shared.lru.splice(shared.lru.begin(), shared.lru, it->second);
+    }
+}
+
 std::size_t FrameCache::bytes() const {
     std::lock_guard lock(pool().mutex);
     return bytes_;

@@ -25,6 +25,8 @@ public:
     // A reference of the caller's own: another video may evict the entry meanwhile.
     FramePtr get(int n);
     void put(int n, const AVFrame* frame);
+    // Frames from .. to - 1 that are cached become the most recently used.
+    void touch(int from, int to);
 
     std::size_t bytes() const;
     std::size_t peak() const;

@@ -72,6 +72,8 @@ public:
     void forgetRequests(quint64 generation) {
         generation_ = generation;
         seek_ = -1;
+        lastSeek_ = -1;
+        readyBefore_ = -1;
         play_ = false;
         playSession_ = 0;
     }
@@ -132,7 +134,9 @@ private:
     void run() {
         std::unique_lock lock(mutex_);
         while (true) {
-            wake_.wait(lock, [this] { return quit_ || open_ || seek_ >= 0 || play_; });
+            wake_.wait(lock, [this] {
+                return quit_ || open_ || seek_ >= 0 || play_ || (readyBefore_ >= 0 && source_);
+            });
             if (quit_)
                 return;
             if (open_) {
@@ -155,8 +159,18 @@ private:
                 decodeAndSend(*source, generation, frame,
                               [serial](VideoPanel* panel) { return serial == panel->seekSerial_; });
                 lock.lock();
+                // Stepping back, the frames before this one are readied while the user looks.
+                if (generation == generation_) {
+                    readyBefore_ = lastSeek_ >= 0 && frame < lastSeek_ ? frame : -1;
+                    lastSeek_ = frame;
+                }
                 continue;
             }
+            if (!play_) {
+                readyBack(std::move(source), lock);
+                continue;
+            }
+            readyBefore_ = -1;
             const int from = playFrom_;
             const quint64 session = playSession_;
             play_ = false;
@@ -164,6 +178,26 @@ private:
             playFrom(*source, generation, from, session);
             lock.lock();
         }
+    }
+
+    // One step of readying frames for stepping back; any request that comes meanwhile
+    // waits for one decoded frame at most. Called and returns locked.
+    void readyBack(std::shared_ptr<VideoSource> source, std::unique_lock<std::mutex>& lock) {
+        const int before = readyBefore_;
+        if (!source || before < 0) {
+            readyBefore_ = -1;
+            return;
+        }
+        lock.unlock();
+        bool more = false;
+        try {
+            more = source->PrepareBefore(before);
+        } catch (...) {
+            // An undecodable frame ends the readying; stepping shows what it can.
+        }
+        lock.lock();
+        if (!more && readyBefore_ == before)
+            readyBefore_ = -1;
     }
 
     void index(const QString& path, quint64 generation, const IndexObserver& observer) {
@@ -295,6 +329,9 @@ private:
     std::shared_ptr<VideoSource> source_;
     quint64 generation_ = 0;
     int seek_ = -1;
+    // The last frame a seek asked for, and the frame to ready the frames before (-1: none).
+    int lastSeek_ = -1;
+    int readyBefore_ = -1;
     quint64 seekSerial_ = 0;
     bool play_ = false;
     int playFrom_ = 0;

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <numeric>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -126,6 +127,12 @@ struct VideoSource::Impl {
     int nextDec = 0;
     int nextOut = 0;
     int firstKept = 0;
+    // Frames below this are decoded but not kept: readying frames for stepping back
+    // passes through the start of their group without filling the cache with it.
+    int keepFrom = 0;
+    // The missing frame the last readying for stepping back started decoding for: a
+    // second start for the same frame would mean that the cache cannot hold it.
+    int restartedFor = -1;
 
     Impl(const QString& p, std::size_t budget) : path(p), cache(budget) {}
 
@@ -418,21 +425,27 @@ struct VideoSource::Impl {
         return nextOut++;
     }
 
+    // Decoding on through a few frames costs less than a seek, which flushes
+    // the decoder and, in some containers, reads the file again from its start.
+    static constexpr int kSeekCostInFrames = 12;
+
+    // Whether frame n comes by decoding on from where the decoder stands.
+    bool reachedAhead(int n) const {
+        return positioned && n >= nextOut && keyFor(n) < nextDec + kSeekCostInFrames;
+    }
+
     // Feeds the decoder until frame n comes out and returns it; the frames on
     // the way go into the cache.
     FramePtr decodeUntil(int n) {
-        // Decoding on through a few frames costs less than a seek, which flushes
-        // the decoder and, in some containers, reads the file again from its start.
-        constexpr int kSeekCostInFrames = 12;
         const int key = keyFor(n);
-        const bool ahead = positioned && n >= nextOut && key < nextDec + kSeekCostInFrames;
+        const bool ahead = reachedAhead(n);
         if (!ahead)
             seekTo(key);
         while (true) {
             int r;
             while ((r = avcodec_receive_frame(codec.get(), frame.get())) == 0) {
                 const int pres = presentationOf(frame.get());
-                if (pres >= firstKept && pres < int(packets.size()))
+                if (pres >= std::max(firstKept, keepFrom) && pres < int(packets.size()))
                     cache.put(pres, frame.get());
                 FramePtr wanted(pres == n ? av_frame_clone(frame.get()) : nullptr);
                 av_frame_unref(frame.get());
@@ -575,6 +588,36 @@ void VideoSource::Prepare(int n) {
     requireFrame(n);
     if (!d->cache.contains(n))
         d->decodeUntil(n);
+}
+
+bool VideoSource::PrepareBefore(int n) {
+    if (n <= 0 || n >= FrameCount())
+        return false;
+    const int low = std::max(0, n - kBackHorizon);
+    // The frames about to be shown stay the newest in the cache, ahead of those
+    // already stepped over.
+    d->cache.touch(low, n);
+    int missing = n - 1;
+    while (missing >= low && d->cache.contains(missing))
+        --missing;
+    // Enough is ready until the user has stepped over half the horizon.
+    if (missing < low || missing < n - 1 - kBackHorizon / 2)
+        return false;
+    // One frame further: on from where the decoder stands, or the key frame of the
+    // highest missing frame; from there up, every frame down to low is kept.
+    const bool ahead = d->reachedAhead(missing);
+    if (!ahead && std::exchange(d->restartedFor, missing) == missing)
+        return false;
+    const int next = ahead ? d->nextOut : d->presOfDec[d->keyFor(missing)];
+    d->keepFrom = low;
+    try {
+        d->decodeUntil(next);
+    } catch (...) {
+        d->keepFrom = 0;
+        throw;
+    }
+    d->keepFrom = 0;
+    return true;
 }
 
 void VideoSource::SetProgramCacheBudget(std::size_t bytes) {

@@ -53,6 +53,13 @@ public:
     // playback does for frames it drops). Same errors as Frame.
     void Prepare(int n);
 
+    // Readies frames for stepping back from frame n, one decoded frame per call so
+    // that the caller can serve requests in between: once fewer than half of the
+    // kBackHorizon frames below n are cached, they are decoded again, from their key
+    // frame on. False when there is nothing left to do; errors as Frame.
+    static constexpr int kBackHorizon = 48;
+    bool PrepareBefore(int n);
+
     bool IsCached(int n) const;
     // Bytes held by the frame cache now, and at most since opening.
     std::size_t CacheBytes() const;

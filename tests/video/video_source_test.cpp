@@ -201,6 +201,34 @@ TEST(VideoSource, AllVideosShareOneBudgetAndTheSteppedOneTakesFromTheIdle) {
     VideoSource::SetProgramCacheBudget(VideoSource::kDefaultCacheBudget);
 }
 
+TEST(VideoSource, SteppingBackFindsTheFramesBeforeItReady) {
+    for (const ClipSpec& spec : {h264Avi(), mpeg2(), h264()}) {
+        VideoSource source(clipFor(spec));
+        const int last = source.FrameCount() - 1;
+        source.Frame(last);
+        for (int n = last; n > 0; --n) {
+            int calls = 0;
+            while (source.PrepareBefore(n))
+                ASSERT_LT(++calls, 2 * kFrames) << spec.name << " at " << n;
+            // At least half the horizon is ready, however far back the key frames lie.
+            for (int m = std::max(0, n - VideoSource::kBackHorizon / 2); m < n; ++m)
+                ASSERT_TRUE(source.IsCached(m)) << spec.name << ": " << m << " before " << n;
+            ASSERT_EQ(clips::frameNumber(source.Frame(n - 1)), n - 1) << spec.name;
+        }
+        EXPECT_FALSE(source.PrepareBefore(0));
+    }
+}
+
+TEST(VideoSource, ReadyingForSteppingBackEndsWhenTheCacheCannotHoldTheFrames) {
+    // One frame's room: every frame decoded pushes the one before out.
+    VideoSource source(clipFor(h264()), 1);
+    source.Frame(kFrames - 1);
+    int calls = 0;
+    while (source.PrepareBefore(kFrames - 1))
+        ASSERT_LT(++calls, 4 * kFrames);
+    EXPECT_EQ(clips::frameNumber(source.Frame(kFrames - 2)), kFrames - 2);
+}
+
 TEST(VideoSource, RefusesFramesOutsideTheVideo) {
     VideoSource source(clipFor(h264()));
     for (int n : {-1, kFrames, kFrames + 100}) {
