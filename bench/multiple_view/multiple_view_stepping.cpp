@@ -11,6 +11,7 @@
 // until its picture is on screen. The last line reads
 //   steps=N p95_ms=P p99_ms=Q max_ms=M over_100ms=A over_250ms=B peak_mib=R
 
+#include "bench/support/measure.h"
 #include "multiple_view/frm_dual_video.h"
 #include "shell/app_context.h"
 #include "shell/frm_dummy.h"
@@ -29,23 +30,6 @@
 #include <vector>
 
 namespace {
-
-long peakResidentKib() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(p * values.size()))];
-}
 
 QString makeClip(const QTemporaryDir& scratch, int index) {
     const QString file = scratch.filePath(QString("clip%1.mp4").arg(index));
@@ -135,7 +119,7 @@ int main(int argc, char** argv) {
         const int third = int(view.MdPlayer[2]->Duration());
         walk(2, third - 1, -1);
     }
-    const double peakMib = peakResidentKib() / 1024.0;
+    const double peakMib = PeakResidentKib() / 1024.0;
     const auto over = [&](double ms) {
         return std::count_if(stepsMs.begin(), stepsMs.end(), [ms](double s) { return s > ms; });
     };
@@ -148,7 +132,7 @@ int main(int argc, char** argv) {
         std::printf("steps whose picture never came: %d\n", lost);
     std::printf("steps=%zu p95_ms=%.1f p99_ms=%.1f max_ms=%.1f over_100ms=%ld over_250ms=%ld "
                 "peak_mib=%.0f\n",
-                stepsMs.size(), percentile(stepsMs, 0.95), percentile(stepsMs, 0.99),
+                stepsMs.size(), Percentile(stepsMs, 0.95), Percentile(stepsMs, 0.99),
                 stepsMs.empty() ? 0.0 : *std::max_element(stepsMs.begin(), stepsMs.end()),
                 long(over(100)), long(over(250)), peakMib);
     return lost == 0 ? 0 : 1;

@@ -8,6 +8,7 @@
 // playback with its dropped frames, and the peak memory; the last line reads
 //   forward=F backward=B random=R step_p95_ms=S dropped=D peak_mib=M
 
+#include "bench/support/measure.h"
 #include "video/video_panel.h"
 #include "video/video_source.h"
 
@@ -50,16 +51,6 @@ double ffmpegDecode(const QString& file, bool singleThread) {
     return runSeconds("ffmpeg", args);
 }
 
-long peakResidentKib() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
 struct Walk {
     double seconds = 0;
     std::vector<double> stepMs;
@@ -77,13 +68,6 @@ template <typename Frames> Walk walk(VideoSource& source, const Frames& frames) 
     }
     result.seconds = total.nsecsElapsed() / 1e9;
     return result;
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(p * values.size()))];
 }
 
 } // namespace
@@ -162,7 +146,7 @@ int main(int argc, char** argv) {
                 threaded);
     std::vector<double> steps = forward.stepMs;
     steps.insert(steps.end(), backward.stepMs.begin(), backward.stepMs.end());
-    const double p95 = percentile(steps, 0.95);
+    const double p95 = Percentile(steps, 0.95);
 
     int dropped = 0;
     double playSeconds = 0;
@@ -181,19 +165,19 @@ int main(int argc, char** argv) {
         dropped = panel.DroppedFrames();
     }
 
-    const double peakMib = peakResidentKib() / 1024.0;
+    const double peakMib = PeakResidentKib() / 1024.0;
     std::printf("frames: %d, opened and indexed in %.3f s (fastest of %d rounds)\n", count,
                 openSeconds, kRounds);
     std::printf("forward: %.3f s (%.2f ms/frame, p95 %.2f ms)\n", forward.seconds,
-                1000 * forward.seconds / count, percentile(forward.stepMs, 0.95));
+                1000 * forward.seconds / count, Percentile(forward.stepMs, 0.95));
     std::printf("forward, decoding only: %.3f s\n", decodeOnly);
     std::printf("backward: %.3f s (%.2f ms/frame, p95 %.2f ms, max %.1f ms)\n", backward.seconds,
-                1000 * backward.seconds / std::max(1, count - 1), percentile(backward.stepMs, 0.95),
+                1000 * backward.seconds / std::max(1, count - 1), Percentile(backward.stepMs, 0.95),
                 backward.stepMs.empty()
                     ? 0.0
                     : *std::max_element(backward.stepMs.begin(), backward.stepMs.end()));
     std::printf("random: 200 seeks in %.3f s (p95 %.1f ms)\n", random.seconds,
-                percentile(random.stepMs, 0.95));
+                Percentile(random.stepMs, 0.95));
     std::printf("play 1x: %.3f s, %d frames dropped\n", playSeconds, dropped);
     std::printf("frame cache peak: %.1f MiB; ratios to the default-threads decode: forward=%.2f "
                 "backward=%.2f\n",
