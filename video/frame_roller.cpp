@@ -4,9 +4,9 @@
 #include "common/picture_control.h"
 #include "common/twips.h"
 
-RollerZone rollerZone(double x, double y, double w, double h) {
-    const double left = 0.33 * w, right = 0.66 * w;
-    const double quarter = 0.25 * h, half = 0.5 * h;
+RollerZone rollerZone(double x, double y, double w, double h, const RollerZones& zones) {
+    const double left = zones.left * w, right = zones.right * w;
+    const double quarter = zones.stop * h, half = zones.half * h;
     if (x > left && x < right && y < quarter)
         return RollerZone::Stop;
     if (x < left && y < half)
@@ -21,8 +21,9 @@ RollerZone rollerZone(double x, double y, double w, double h) {
     return RollerZone::None;
 }
 
-FrameRoller::FrameRoller(PictureControl* control, const RollerLooks& looks, QObject* parent)
-    : QObject(parent), control_(control), looks_(looks) {
+FrameRoller::FrameRoller(PictureControl* control, const RollerLooks& looks, QObject* parent,
+                         RollerTiming timing, RollerZones zones)
+    : QObject(parent), control_(control), looks_(looks), timing_(timing), zones_(zones) {
     connect(&timer_, &QTimer::timeout, this, &FrameRoller::tick);
 }
 
@@ -40,22 +41,22 @@ void FrameRoller::move(double x, double y) {
         return;
     const double w = pixelsToTwipsX(control_->width());
     const double h = pixelsToTwipsY(control_->height());
-    switch (rollerZone(x, y, w, h)) {
+    switch (rollerZone(x, y, w, h, zones_)) {
     case RollerZone::Stop:
         eachStep({[this] { control_->setPicture(looks_.pressed, looks_.held); },
                   [this] { timer_.stop(); }, [this] { stepMode_ = 0; }});
         break;
     case RollerZone::BackSlow:
-        stepIn(looks_.backSlow, kSlowMs, 1);
+        stepIn(looks_.backSlow, timing_.slowMs, 1);
         break;
     case RollerZone::BackFast:
-        stepIn(looks_.backFast, kFastMs, 1);
+        stepIn(looks_.backFast, timing_.fastMs, 1);
         break;
     case RollerZone::ForwardSlow:
-        stepIn(looks_.forwardSlow, kSlowMs, 2);
+        stepIn(looks_.forwardSlow, timing_.slowMs, 2);
         break;
     case RollerZone::ForwardFast:
-        stepIn(looks_.forwardFast, kFastMs, 2);
+        stepIn(looks_.forwardFast, timing_.fastMs, 2);
         break;
     case RollerZone::None:
         break;

@@ -8,10 +8,23 @@ class ImageList;
 class PictureControl;
 
 // Where a pointer held on a roller of size w x h stands (x, y from its top
-// left corner). Comparisons are strict: a point on a boundary is in no zone,
-// and so is the middle third between a quarter and a half of the height.
+// left corner), by fractions of its width (left, right) and height (stop,
+// half). Comparisons are strict: a point on a boundary is in no zone, and so
+// is the middle third between the stop zone and half the height.
 enum class RollerZone { None, Stop, BackSlow, BackFast, ForwardSlow, ForwardFast };
-RollerZone rollerZone(double x, double y, double w, double h);
+struct RollerZones {
+    double left = 0.33;
+    double right = 0.66;
+    double stop = 0.25;
+    double half = 0.5;
+};
+RollerZone rollerZone(double x, double y, double w, double h, const RollerZones& zones = {});
+
+// How often a roller steps in its slow and its fast zones.
+struct RollerTiming {
+    int slowMs = 450;
+    int fastMs = 250;
+};
 
 // The pictures a roller shows: its released look, and from the pressed list
 // the looks held (not stepping) and stepping in each zone.
@@ -23,17 +36,17 @@ struct RollerLooks {
 };
 
 // A roller: the user presses it and, holding the button, moves into a zone; its
-// timer then ticks every 450 ms (slow) or 250 ms (fast) and each tick asks for
-// one step back or forward until the pointer reaches the stop zone or the
-// button is released. Every handler runs each step on its own.
+// timer then ticks at the slow or the fast interval and each tick asks for one
+// step back or forward until the pointer reaches the stop zone or the button is
+// released. Every handler runs each step on its own. The strips' frame rollers,
+// the model view's video roller and its model roller are all one of these, each
+// with its own pictures, timer and step mode.
 class FrameRoller : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kSlowMs = 450;
-    static constexpr int kFastMs = 250;
-
     // control shows the roller; the looks' lists must outlive it.
-    FrameRoller(PictureControl* control, const RollerLooks& looks, QObject* parent = nullptr);
+    FrameRoller(PictureControl* control, const RollerLooks& looks, QObject* parent = nullptr,
+                RollerTiming timing = {}, RollerZones zones = {});
 
     void press();
     // x, y in twips from the roller's top left corner.
@@ -58,6 +71,8 @@ private:
 
     PictureControl* control_;
     RollerLooks looks_;
+    RollerTiming timing_;
+    RollerZones zones_;
     QTimer timer_;
     std::int16_t stepMode_ = 0;
 };

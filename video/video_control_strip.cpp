@@ -150,9 +150,13 @@ void VideoControlStrip::release(int button) {
     eachStep({[this] { roller_->stopStepping(); }, [this, button] { showReleased(button); }});
 }
 
+void StepVideo(VideoPanel& panel, int frames) {
+    eachStep(
+        {[&] { panel.SetPlayerMode(1); }, [&] { panel.SetPosition(panel.Position() + frames); }});
+}
+
 void VideoControlStrip::stepBy(int frames) {
-    eachStep({[this] { panel().SetPlayerMode(1); },
-              [this, frames] { panel().SetPosition(panel().Position() + frames); }});
+    eachStep({[&] { StepVideo(panel(), frames); }});
 }
 
 bool VideoControlStrip::handleKey(int key) {

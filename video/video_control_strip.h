@@ -16,6 +16,10 @@ class ProgramError;
 class QWidget;
 class VideoPanel;
 
+// One roller step: the panel moves the given number of frames from where it stands,
+// each step on its own.
+void StepVideo(VideoPanel& panel, int frames);
+
 // The control strip under a view's video: plate, the transport buttons Play,
 // Stop, Fast Back and Fast Forward (ImgVideoControl(0..3)), the frame roller
 // (ImgVideoControl(4)) with its timer timerVideo, and the frame counter.

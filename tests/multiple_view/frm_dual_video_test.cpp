@@ -10,6 +10,8 @@
 #include "video/video_control_strip.h"
 #include "video/video_panel.h"
 
+#include "tests/support/wait_for.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -28,17 +30,6 @@ using Look = std::pair<const ImageList*, int>;
 
 Look look(const PictureControl* control) {
     return {control->pictureList(), control->pictureNumber()};
-}
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
 }
 
 class FrmDualVideoTest : public testing::Test {

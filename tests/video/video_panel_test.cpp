@@ -3,6 +3,7 @@
 #include "common/picture_control.h"
 #include "common/program_error.h"
 #include "common/twips.h"
+#include "tests/support/wait_for.h"
 #include "video/video_control_strip.h"
 #include "video/video_panel.h"
 #include "window_input.h"
@@ -46,17 +47,6 @@ int failureOf(const std::function<void()>& work) {
         return e.Number();
     }
     return 0;
-}
-
-bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
 }
 
 void expectNoVideo(VideoPanel& panel) {
