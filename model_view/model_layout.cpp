@@ -1,5 +1,6 @@
 #include "model_view/model_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,7 +47,11 @@ ModelLayout LayOutModelView(QSizeF screen, double unitX, double unitY, double ba
                       rollerSide, rollerSide);
     // A tenth of the play button's distance from the window's edge, not of its width.
     const double digit = plateWidth * 0.35;
-    const double digitTop = l.roller.top() + l.roller.height() * 1.25;
+    // On a screen wider than 4:3 the plate is too short for the digits where the roller
+    // puts them: they rise to stand on the plate's bottom edge.
+    const double digitTop =
+        std::max(l.roller.bottom(),
+                 std::min(l.roller.top() + l.roller.height() * 1.25, l.plate.bottom() - digit));
     l.led[0] = QRectF(l.play.left() + l.play.left() * 0.1, digitTop, digit, digit);
     l.led[1] = QRectF(l.led[0].right(), digitTop, digit, digit);
     l.modelPlate =

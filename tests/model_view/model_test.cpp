@@ -61,8 +61,9 @@ TEST(ModelLayout, ControlsStandWhereTheUnitsPutThem) {
     EXPECT_EQ(l.plate, QRectF(480, 1350, 2880, 4320));
     EXPECT_EQ(l.play, QRectF(840, 1890, 2160, 540));
     EXPECT_EQ(l.roller, QRectF(912, 2565, 2016, 2016));
-    EXPECT_EQ(l.led[0], QRectF(924, 5085, 1008, 1008));
-    EXPECT_EQ(l.led[1], QRectF(1932, 5085, 1008, 1008));
+    // Below the roller, standing on the plate's bottom edge (5670) rather than past it.
+    EXPECT_EQ(l.led[0], QRectF(924, 4662, 1008, 1008));
+    EXPECT_EQ(l.led[1], QRectF(1932, 4662, 1008, 1008));
     EXPECT_EQ(l.modelPlate, QRectF(480, 6750, 2880, 2880));
     EXPECT_EQ(l.modelRoller, QRectF(912, 7182, 2016, 2016));
     EXPECT_EQ(l.videoCaption, QRectF(480, 540, 2880, 810));
@@ -74,6 +75,13 @@ TEST(ModelLayout, ControlsStandWhereTheUnitsPutThem) {
     EXPECT_EQ(l.leftRange.maximum, 19200);
     EXPECT_EQ(l.heightRange.maximum, 21600);
     EXPECT_EQ(l.topRange.minimum, -10800);
+}
+
+TEST(ModelLayout, OnAFourToThreeScreenTheDigitsStandWhereTheRollerPutsThem) {
+    // 1024 x 768 pixels: the plate is tall enough.
+    const ModelLayout l = LayOutModelView({15360, 11520}, 768, 576, 240);
+    EXPECT_DOUBLE_EQ(l.led[0].top(), l.roller.top() + l.roller.height() * 1.25);
+    EXPECT_LE(l.led[0].bottom(), l.plate.bottom());
 }
 
 TEST(ModelLayout, RangeEndsBeyondSixteenBitsKeepTheBarsEnds) {
