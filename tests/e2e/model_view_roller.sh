@@ -10,12 +10,6 @@ if [ -z "${KINETRA_E2E_XVFB:-}" ]; then
 fi
 appdir=$1
 . "$(dirname "$0")/session.sh"
-click() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.1
-    xdotool click 1
-    sleep 0.5
-}
 # The video panel as the screen shows it: 13 x 13 layout units (64 and 36 pixels on a
 # 1280 x 720 screen) from 4 and 2.5 units into the view.
 panel() {

@@ -10,12 +10,6 @@ if [ -z "${KINETRA_E2E_XVFB:-}" ]; then
 fi
 appdir=$1
 . "$(dirname "$0")/session.sh"
-click() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.1
-    xdotool click 1
-    sleep 0.3
-}
 
 "$appdir/Kinetra" 2>"$work/stderr" &
 pid=$!

@@ -34,3 +34,10 @@ wait_for() {
         sleep 0.2
     done
 }
+# A left click at a point of the screen, and a moment for the program to answer.
+click() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.1
+    xdotool click 1
+    sleep 0.4
+}
