@@ -1,8 +1,8 @@
 #include "notepad/document_file.h"
 
 #include "common/program_error.h"
-#include "notepad/rtf/code_page.h"
 #include "notepad/html_reader.h"
+#include "notepad/rtf/code_page.h"
 #include "notepad/rtf/reader.h"
 #include "notepad/rtf/writer.h"
 

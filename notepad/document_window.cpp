@@ -3,6 +3,7 @@
 #include "common/failure.h"
 #include "common/twips.h"
 #include "notepad/document_file.h"
+#include "notepad/rich_text_box.h"
 #include "notepad/rtf/reader.h"
 
 #include <QFileInfo>
@@ -13,7 +14,7 @@ namespace {
 const QString kNoFile = QStringLiteral("Document");
 }
 
-frmDocument::frmDocument(QWidget* parent) : QWidget(parent), rtfText_(new QTextEdit(this)) {
+frmDocument::frmDocument(QWidget* parent) : QWidget(parent), rtfText_(new RichTextBox(this)) {
     rtfText_->setObjectName(QStringLiteral("rtfText"));
     rtfText_->setAcceptRichText(true);
     rtfText_->setLineWrapMode(QTextEdit::FixedPixelWidth);

@@ -45,6 +45,7 @@ fMainform::fMainform(const QString& file, QWidget* parent)
     sbStatusBar_->setFixedHeight(twipsToPixelsY(270));
     sbStatusBar_->addWidget(new QLabel(QStringLiteral("Status"), sbStatusBar_), 1);
     setStatusBar(sbStatusBar_);
+    ConnectEditing();
 
     // Load steps, in their order: placement, the first document, the font boxes.
     ReadPlacement();
@@ -91,6 +92,7 @@ QMdiSubWindow* fMainform::AddDocumentWindow(frmDocument* document) {
     QMdiSubWindow* window = mdiArea_->addSubWindow(document);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(frmPics::Picture(QStringLiteral("New")));
+    WatchDocument(document);
     // The document window's close check runs for every way of closing it.
     window->installEventFilter(this);
     connect(document, &QWidget::windowTitleChanged, window, &QWidget::setWindowTitle);

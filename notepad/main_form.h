@@ -11,6 +11,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QStatusBar;
+class QTextEdit;
 class QToolBar;
 class frmDocument;
 
@@ -21,6 +22,7 @@ class fMainform : public QMainWindow {
 public:
     // Starts with the file, or, without one, with the clipboard's document.
     explicit fMainform(const QString& file = {}, QWidget* parent = nullptr);
+    ~fMainform() override;
 
     // Opens a new document window from the file the clipboard's text names, when
     // it names rich text; else the window is empty and the status bar says why.
@@ -41,6 +43,10 @@ public:
     void mnuFileSave_Click();
     void mnuFileSaveAs_Click();
     void mnuFileExit_Click();
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
+    // Bullets on for the selection's paragraphs, or off when all have them.
+    void ToggleBullet();
     void mnuWindowCascade_Click();
     void mnuWindowTileHorizontal_Click();
     void mnuWindowTileVertical_Click();
@@ -90,6 +96,13 @@ private:
     void ShowStatus(const QString& text);
     void cbofontname_Click();
     void cbofontsize_Click();
+    // main_form_edit.cpp: the editing commands and the states that follow the document.
+    void ConnectEditing();
+    void WatchDocument(frmDocument* document);
+    void UpdateEditingState();
+    void withText(const std::function<void(QTextEdit&)>& command);
+    void changeCase(bool upper);
+    void formatButton_Click(int index);
 
     QMdiArea* mdiArea_;
     QToolBar* tbToolBar_ = nullptr;

@@ -195,6 +195,11 @@ void fMainform::BuildToolbars() {
     Picture1_->setGeometry(twipRect(0, 360, 11895, 255));
     Picture1_->setPixmap(rulerPicture(Picture1_->width(), Picture1_->height()));
 
+    // The boxes show any font and size the text has, also one not in their lists.
+    for (QComboBox* box : {cbofontname_, cbofontsize_}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+    }
     connect(cbofontname_, &QComboBox::activated, this, &fMainform::cbofontname_Click);
     connect(cbofontsize_, &QComboBox::activated, this, &fMainform::cbofontsize_Click);
 }

@@ -3,6 +3,7 @@
 #include "notepad/document_window.h"
 #include "notepad/main_form.h"
 #include "notepad/module3.h"
+#include "own_settings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,12 +52,7 @@ void writeFile(const QString& path, const QByteArray& content) {
 // Answers the frame's dialogs from queues and records what was asked.
 class FrameTest : public ::testing::Test {
 protected:
-    // ctest runs the tests in parallel processes: each keeps its settings in
-    // its own folder, so one test's placement is never cleared by another's.
-    static void SetUpTestSuite() {
-        static QTemporaryDir settingsFolder;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-    }
+    static void SetUpTestSuite() { UseOwnSettingsFolder(); }
     void SetUp() override {
         QStandardPaths::setTestModeEnabled(true);
         QSettings(QStringLiteral("Notara"), QStringLiteral("Notara")).clear();

@@ -1,0 +1,221 @@
+#include "common/message_box.h"
+#include "notepad/document_window.h"
+#include "notepad/main_form.h"
+#include "notepad/selection_format.h"
+#include "own_settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextList>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class EditCommandsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { UseOwnSettingsFolder(); }
+    void SetUp() override {
+        QStandardPaths::setTestModeEnabled(true);
+        QGuiApplication::clipboard()->clear();
+        setMessageSink([](const ShownMessage&) {});
+        form = std::make_unique<fMainform>();
+        form->show();
+    }
+    void TearDown() override {
+        form.reset();
+        setMessageSink({});
+    }
+
+    QTextEdit& box() { return *form->ActiveDocument()->rtfText(); }
+    // Types as a user does, key by key, into the active document.
+    void typeKeys(const QString& text) { QTest::keyClicks(&box(), text); }
+    void select(int from, int to) {
+        QTextCursor cursor = box().textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        box().setTextCursor(cursor);
+    }
+    QAction* entry(const char* name) { return form->MenuEntry(name); }
+    QAction* button(const char* key) {
+        return form->tbToolBar()->findChild<QAction*>(QLatin1String(key));
+    }
+    frmDocument* newDocument() {
+        button("New")->trigger();
+        return form->ActiveDocument();
+    }
+
+    std::unique_ptr<fMainform> form;
+};
+
+TEST_F(EditCommandsTest, UndoAndRedoActOnTheActiveDocumentWithItsFormatting) {
+    frmDocument* first = form->ActiveDocument();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(entry("mnuEditUndo")->isEnabled());
+    typeKeys("swing ");
+    select(0, 5);
+    button("Bold")->trigger();
+    EXPECT_TRUE(entry("mnuEditUndo")->isEnabled());
+    EXPECT_FALSE(entry("mnuEditRedo")->isEnabled());
+
+    // Another document has nothing to undo; back in the first, its history is there.
+    frmDocument* second = newDocument();
+    ASSERT_NE(second, first);
+    EXPECT_FALSE(entry("mnuEditUndo")->isEnabled());
+    form->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+    EXPECT_TRUE(entry("mnuEditUndo")->isEnabled());
+
+    // Undo takes the bold back and leaves the text; Redo brings the bold again.
+    entry("mnuEditUndo")->trigger();
+    EXPECT_EQ(first->rtfText()->toPlainText(), "swing ");
+    select(0, 5);
+    EXPECT_EQ(ReadSelectionFormat(box().textCursor()).bold, std::optional<bool>(false));
+    EXPECT_TRUE(entry("mnuEditRedo")->isEnabled());
+    entry("mnuEditRedo")->trigger();
+    select(0, 5);
+    EXPECT_EQ(ReadSelectionFormat(box().textCursor()).bold, std::optional<bool>(true));
+    // Redo with nothing to redo changes nothing.
+    EXPECT_FALSE(entry("mnuEditRedo")->isEnabled());
+    entry("mnuEditRedo")->trigger();
+    EXPECT_EQ(first->rtfText()->toPlainText(), "swing ");
+    EXPECT_TRUE(second->rtfText()->toPlainText().isEmpty());
+}
+
+TEST_F(EditCommandsTest, FormatButtonsFollowTheSelectionAndLeaveAMixedOneAlone) {
+    typeKeys("plain bold");
+    select(6, 10);
+    button("Bold")->trigger();
+    EXPECT_TRUE(button("Bold")->isChecked());
+    select(0, 5);
+    EXPECT_FALSE(button("Bold")->isChecked());
+    EXPECT_TRUE(button("Align Left")->isChecked());
+
+    // Partly bold: the toggle changes nothing and the button shows released.
+    select(3, 8);
+    EXPECT_FALSE(button("Bold")->isChecked());
+    button("Bold")->trigger();
+    EXPECT_FALSE(button("Bold")->isChecked());
+    select(0, 5);
+    EXPECT_EQ(ReadSelectionFormat(box().textCursor()).bold, std::optional<bool>(false));
+    select(6, 10);
+    EXPECT_EQ(ReadSelectionFormat(box().textCursor()).bold, std::optional<bool>(true));
+
+    button("Center")->trigger();
+    EXPECT_TRUE(button("Center")->isChecked());
+    EXPECT_FALSE(button("Align Left")->isChecked());
+    EXPECT_EQ(box().textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+    // The font boxes show the selection's font; a mixed size leaves the size box empty.
+    QTextCharFormat large;
+    large.setFontPointSize(30);
+    select(0, 2);
+    box().mergeCurrentCharFormat(large);
+    select(0, 4);
+    EXPECT_TRUE(form->cbofontsize()->currentText().isEmpty());
+    select(0, 2);
+    EXPECT_EQ(form->cbofontsize()->currentText(), "30");
+}
+
+TEST_F(EditCommandsTest, ChangeCaseAndBulletsKeepTheFormatting) {
+    typeKeys("Grip");
+    QTest::keyClick(&box(), Qt::Key_Return);
+    typeKeys("Stance");
+    select(0, 4);
+    button("Italic")->trigger();
+    select(0, 11);
+    entry("mnuFormatUpperCase")->trigger();
+    EXPECT_EQ(box().toPlainText(), "GRIP\nSTANCE");
+    select(0, 4);
+    EXPECT_EQ(ReadSelectionFormat(box().textCursor()).italic, std::optional<bool>(true));
+
+    select(0, 11);
+    entry("mnuFormatBullet")->trigger();
+    EXPECT_NE(box().document()->begin().textList(), nullptr);
+    EXPECT_NE(box().document()->lastBlock().textList(), nullptr);
+    entry("mnuFormatBullet")->trigger();
+    EXPECT_EQ(box().document()->begin().textList(), nullptr);
+    EXPECT_EQ(box().document()->lastBlock().textList(), nullptr);
+}
+
+TEST_F(EditCommandsTest, CopyAndPasteBetweenDocumentsKeepBoldAndColour) {
+    typeKeys("red bold");
+    select(0, 3);
+    QTextCharFormat red;
+    red.setForeground(QColor(255, 0, 0));
+    box().mergeCurrentCharFormat(red);
+    select(4, 8);
+    button("Bold")->trigger();
+    select(0, 8);
+    entry("mnuEditCopy")->trigger();
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(offered, nullptr);
+    EXPECT_TRUE(offered->hasFormat("text/rtf"));
+    EXPECT_EQ(offered->text(), "red bold");
+
+    newDocument();
+    entry("mnuEditPaste")->trigger();
+    EXPECT_EQ(box().toPlainText(), "red bold");
+    select(0, 3);
+    EXPECT_EQ(ReadSelectionFormat(box().textCursor()).colour, QColor(255, 0, 0));
+    select(4, 8);
+    EXPECT_EQ(ReadSelectionFormat(box().textCursor()).bold, std::optional<bool>(true));
+
+    // Cut leaves the words on the clipboard and takes them out of the document.
+    select(0, 4);
+    entry("mnuEditCut")->trigger();
+    EXPECT_EQ(box().toPlainText(), "bold");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "red ");
+    entry("mnuEditSelectAll")->trigger();
+    EXPECT_EQ(box().textCursor().selectedText(), "bold");
+}
+
+TEST_F(EditCommandsTest, ViewTogglesShowAndHideTheBars) {
+    const struct {
+        const char* entry;
+        std::function<QWidget*()> bar;
+    } toggles[] = {
+        {"mnuViewToolbar", [&] { return static_cast<QWidget*>(form->tbToolBar()); }},
+        {"mnuViewStatusBar", [&] { return static_cast<QWidget*>(form->statusBar()); }},
+        {"mnuViewRuler", [&] { return form->findChild<QWidget*>("Picture1"); }},
+    };
+    for (const auto& toggle : toggles) {
+        ASSERT_TRUE(toggle.bar()->isVisible()) << toggle.entry;
+        entry(toggle.entry)->trigger();
+        EXPECT_FALSE(entry(toggle.entry)->isChecked());
+        EXPECT_FALSE(toggle.bar()->isVisible()) << toggle.entry;
+        entry(toggle.entry)->trigger();
+        EXPECT_TRUE(toggle.bar()->isVisible()) << toggle.entry;
+    }
+    // The band with the font boxes stays.
+    entry("mnuViewRuler")->trigger();
+    EXPECT_TRUE(form->Toolbar1()->isVisible());
+}
+
+TEST_F(EditCommandsTest, WithoutADocumentItsCommandsCannotBeChosen) {
+    form->mdiArea()->closeAllSubWindows();
+    QApplication::processEvents();
+    ASSERT_EQ(form->ActiveDocument(), nullptr);
+    for (const char* name : {"mnuEditUndo", "mnuEditRedo", "mnuEditCut", "mnuEditCopy",
+                             "mnuEditPaste", "mnuEditSelectAll", "mnuFormatBullet"})
+        EXPECT_FALSE(entry(name)->isEnabled()) << name;
+    EXPECT_FALSE(button("Bold")->isEnabled());
+    // A new document brings them back.
+    newDocument();
+    EXPECT_TRUE(entry("mnuEditPaste")->isEnabled());
+}
+
+} // namespace
