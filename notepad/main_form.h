@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <functional>
@@ -71,6 +73,17 @@ public:
     using QuestionHook = std::function<QMessageBox::StandardButton(const QString& text)>;
     static void SetFileDialogHook(FileDialogHook hook);
     static void SetQuestionHook(QuestionHook hook);
+    // The font and colour dialogs: the hook gets the preset and answers false for a
+    // cancel, or true with the choice in place of the preset.
+    using FontDialogHook = std::function<bool(QFont& font)>;
+    using ColorDialogHook = std::function<bool(QColor& colour)>;
+    static void SetFontDialogHook(FontDialogHook hook);
+    static void SetColorDialogHook(ColorDialogHook hook);
+
+    // Format > Font and Color: on a selection of one font (or colour) only; Cancel
+    // changes nothing, and a mixed selection is left alone with a word in the status bar.
+    void mnuFormatFont_Click();
+    void mnuFormatColor_Click();
 
     // Asks "Do you wish to save current project?" about the document and saves it on
     // Yes. Returns false when the user cancelled the save or it failed, so whatever

@@ -6,7 +6,9 @@
 #include "notepad/selection_format.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,7 +29,102 @@ namespace {
 const char* const kFormatButtons[] = {"Bold",       "Italic", "Underline",
                                       "Align Left", "Center", "Align Right"};
 
+fMainform::FontDialogHook& fontDialogHook() {
+    static fMainform::FontDialogHook hook;
+    return hook;
+}
+
+fMainform::ColorDialogHook& colorDialogHook() {
+    static fMainform::ColorDialogHook hook;
+    return hook;
+}
+
+const QString kMixedSelection =
+    QStringLiteral("The selection mixes fonts, sizes, styles or colours: nothing was changed.");
+
+// The font the dialog starts on, when the whole selection has one.
+std::optional<QFont> commonFont(const SelectionFormat& format) {
+    if (!format.family || !format.pointSize || !format.bold || !format.italic ||
+        !format.underline || !format.strikeOut || !format.colour)
+        return std::nullopt;
+    QFont font(*format.family);
+    font.setPointSizeF(*format.pointSize);
+    font.setBold(*format.bold);
+    font.setItalic(*format.italic);
+    font.setUnderline(*format.underline);
+    font.setStrikeOut(*format.strikeOut);
+    return font;
+}
+
 } // namespace
+
+void fMainform::SetFontDialogHook(FontDialogHook hook) {
+    fontDialogHook() = std::move(hook);
+}
+
+void fMainform::SetColorDialogHook(ColorDialogHook hook) {
+    colorDialogHook() = std::move(hook);
+}
+
+void fMainform::mnuFormatFont_Click() {
+    withText([this](QTextEdit& box) {
+        QTextCursor cursor = box.textCursor();
+        const std::optional<QFont> preset = commonFont(ReadSelectionFormat(cursor));
+        if (!preset) {
+            ShowStatus(kMixedSelection);
+            return;
+        }
+        QFont font = *preset;
+        bool chosen = false;
+        if (fontDialogHook())
+            chosen = fontDialogHook()(font);
+        else
+            font = QFontDialog::getFont(&chosen, *preset, this);
+        if (!chosen)
+            return;
+        QTextCharFormat change;
+        change.setFontFamilies({font.family()});
+        change.setFontPointSize(font.pointSizeF());
+        change.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
+        change.setFontItalic(font.italic());
+        change.setFontUnderline(font.underline());
+        change.setFontStrikeOut(font.strikeOut());
+        if (cursor.hasSelection())
+            cursor.mergeCharFormat(change);
+        else
+            box.mergeCurrentCharFormat(change);
+        UpdateEditingState();
+    });
+}
+
+void fMainform::mnuFormatColor_Click() {
+    withText([this](QTextEdit& box) {
+        QTextCursor cursor = box.textCursor();
+        const SelectionFormat format = ReadSelectionFormat(cursor);
+        if (!commonFont(format)) {
+            ShowStatus(kMixedSelection);
+            return;
+        }
+        // The automatic colour starts the dialog on black, as it is shown.
+        QColor colour = format.colour->isValid() ? *format.colour : QColor(Qt::black);
+        bool chosen = false;
+        if (colorDialogHook()) {
+            chosen = colorDialogHook()(colour);
+        } else {
+            colour = QColorDialog::getColor(colour, this);
+            chosen = colour.isValid();
+        }
+        if (!chosen)
+            return;
+        QTextCharFormat change;
+        change.setForeground(colour);
+        if (cursor.hasSelection())
+            cursor.mergeCharFormat(change);
+        else
+            box.mergeCurrentCharFormat(change);
+        UpdateEditingState();
+    });
+}
 
 void fMainform::ConnectEditing() {
     const auto wire = [this](QAction* action, auto handler) {
@@ -44,6 +141,8 @@ void fMainform::ConnectEditing() {
     wire(MenuEntry("mnuEditSelectAll"),
          [this] { withText([](QTextEdit& box) { box.selectAll(); }); });
     wire(MenuEntry("mnuFormatBullet"), [this] { ToggleBullet(); });
+    wire(MenuEntry("mnuFormatFont"), [this] { mnuFormatFont_Click(); });
+    wire(MenuEntry("mnuFormatColor"), [this] { mnuFormatColor_Click(); });
     wire(MenuEntry("mnuFormatLowerCase"), [this] { changeCase(false); });
     wire(MenuEntry("mnuFormatUpperCase"), [this] { changeCase(true); });
     // Redo also answers Ctrl+Shift+Z, as in other editors.
@@ -182,8 +281,9 @@ void fMainform::formatButton_Click(int index) {
 void fMainform::UpdateEditingState() {
     frmDocument* document = ActiveDocument();
     QTextEdit* box = document ? document->rtfText() : nullptr;
-    for (const char* name : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditSelectAll",
-                             "mnuFormatBullet", "mnuFormatLowerCase", "mnuFormatUpperCase"}) {
+    for (const char* name :
+         {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditSelectAll", "mnuFormatFont",
+          "mnuFormatColor", "mnuFormatBullet", "mnuFormatLowerCase", "mnuFormatUpperCase"}) {
         if (QAction* entry = MenuEntry(QLatin1String(name)))
             entry->setEnabled(box != nullptr);
     }

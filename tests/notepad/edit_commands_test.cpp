@@ -183,6 +183,60 @@ TEST_F(EditCommandsTest, CopyAndPasteBetweenDocumentsKeepBoldAndColour) {
     EXPECT_EQ(box().textCursor().selectedText(), "bold");
 }
 
+TEST_F(EditCommandsTest, FontAndColorStartFromTheSelectionAndCancelChangesNothing) {
+    typeKeys("stance grip");
+    select(0, 6);
+    QTextCharFormat struck;
+    struck.setFontStrikeOut(true);
+    struck.setFontItalic(true);
+    box().mergeCurrentCharFormat(struck);
+
+    QList<QFont> presets;
+    bool accept = false;
+    fMainform::SetFontDialogHook([&](QFont& font) {
+        presets << font;
+        font.setBold(true);
+        font.setStrikeOut(false);
+        return accept;
+    });
+    entry("mnuFormatFont")->trigger();
+    ASSERT_EQ(presets.size(), 1);
+    EXPECT_TRUE(presets[0].strikeOut());
+    EXPECT_TRUE(presets[0].italic());
+    EXPECT_FALSE(presets[0].bold());
+    SelectionFormat after = ReadSelectionFormat(box().textCursor());
+    EXPECT_EQ(after.bold, std::optional<bool>(false));
+    EXPECT_EQ(after.strikeOut, std::optional<bool>(true));
+
+    accept = true;
+    entry("mnuFormatFont")->trigger();
+    after = ReadSelectionFormat(box().textCursor());
+    EXPECT_EQ(after.bold, std::optional<bool>(true));
+    EXPECT_EQ(after.strikeOut, std::optional<bool>(false));
+    EXPECT_EQ(after.italic, std::optional<bool>(true));
+
+    QList<QColor> colours;
+    fMainform::SetColorDialogHook([&](QColor& colour) {
+        colours << colour;
+        colour = QColor(0, 0, 255);
+        return accept;
+    });
+    entry("mnuFormatColor")->trigger();
+    ASSERT_EQ(colours.size(), 1);
+    EXPECT_EQ(colours[0], QColor(Qt::black));
+    EXPECT_EQ(ReadSelectionFormat(box().textCursor()).colour, QColor(0, 0, 255));
+
+    // A selection of two fonts is left alone, and the status bar says why.
+    select(4, 9);
+    entry("mnuFormatFont")->trigger();
+    entry("mnuFormatColor")->trigger();
+    EXPECT_EQ(presets.size(), 2);
+    EXPECT_EQ(colours.size(), 1);
+    EXPECT_TRUE(form->statusBar()->currentMessage().contains("nothing was changed"));
+    fMainform::SetFontDialogHook({});
+    fMainform::SetColorDialogHook({});
+}
+
 TEST_F(EditCommandsTest, ViewTogglesShowAndHideTheBars) {
     const struct {
         const char* entry;
