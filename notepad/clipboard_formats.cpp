@@ -1,5 +1,6 @@
 #include "notepad/clipboard_formats.h"
 
+#include "notepad/insert_document.h"
 #include "notepad/rtf/reader.h"
 #include "notepad/rtf/writer.h"
 
@@ -12,8 +13,6 @@
 #include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QUrl>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -51,38 +50,6 @@ void copyPictures(const QTextDocument& from, QTextDocument& to) {
     }
 }
 
-QString newPictureName(QTextDocument& document) {
-    const int number = document.property("notara-pasted").toInt() + 1;
-    document.setProperty("notara-pasted", number);
-    return QStringLiteral("notara-pasted:%1").arg(number);
-}
-
-// The reader names its pictures as it pleases; in the document they take names of its
-// own, so that they never meet those of its other pictures.
-void adoptPictures(QTextDocument& pasted, QTextDocument& target) {
-    std::vector<std::pair<int, QTextImageFormat>> pictures;
-    for (QTextBlock block = pasted.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isImageFormat())
-                continue;
-            for (int i = 0; i < fragment.length(); ++i)
-                pictures.emplace_back(fragment.position() + i,
-                                      fragment.charFormat().toImageFormat());
-        }
-    }
-    for (auto& [position, image] : pictures) {
-        const QVariant picture = pasted.resource(QTextDocument::ImageResource, QUrl(image.name()));
-        const QString name = newPictureName(target);
-        target.addResource(QTextDocument::ImageResource, QUrl(name), picture);
-        image.setName(name);
-        QTextCursor change(&pasted);
-        change.setPosition(position);
-        change.setPosition(position + 1, QTextCursor::KeepAnchor);
-        change.setCharFormat(image);
-    }
-}
-
 } // namespace
 
 QMimeData* SelectionMimeData(const QTextCursor& cursor) {
@@ -115,22 +82,14 @@ void PasteInto(QTextCursor& cursor, const QMimeData& data) {
     case PasteKind::RichText: {
         QTextDocument pasted;
         ReadRtf(richTextOf(data), pasted);
-        adoptPictures(pasted, *cursor.document());
-        cursor.insertFragment(QTextDocumentFragment(&pasted));
+        InsertDocument(cursor, pasted);
         break;
     }
     case PasteKind::Html:
         cursor.insertHtml(data.html());
         break;
     case PasteKind::Picture: {
-        const QImage picture = qvariant_cast<QImage>(data.imageData());
-        const QString name = newPictureName(*cursor.document());
-        cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
-        QTextImageFormat image;
-        image.setName(name);
-        image.setWidth(picture.width());
-        image.setHeight(picture.height());
-        cursor.insertImage(image);
+        InsertPicture(cursor, qvariant_cast<QImage>(data.imageData()));
         break;
     }
     case PasteKind::PlainText:

@@ -22,7 +22,16 @@ namespace {
 // Larger files are refused rather than read into memory: no notes file comes close.
 constexpr qint64 kMaxFileSize = 256LL * 1024 * 1024;
 
-QString decodeText(const QByteArray& content) {
+} // namespace
+
+QString DecodeText(const QByteArray& content) {
+    // UTF-16 says so by its byte-order mark.
+    if (content.startsWith("\xFF\xFE") || content.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(content.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                            : QStringDecoder::Utf16BE);
+        QString text = utf16.decode(content.mid(2));
+        return text;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(content);
     if (utf8.hasError())
@@ -31,6 +40,8 @@ QString decodeText(const QByteArray& content) {
         text.remove(0, 1);
     return text;
 }
+
+namespace {
 
 // Text has no NUL bytes and few other control characters; pictures, videos and
 // programs have plenty of both.
@@ -50,7 +61,7 @@ bool holdsBinaryData(const QByteArray& content) {
 // them inline so that the file stands on its own.
 QString htmlWithInlinePictures(const QTextDocument& document) {
     QString html = document.toHtml();
-    static const QRegularExpression source(QStringLiteral("src=\"(notara-picture:[0-9]+)\""));
+    static const QRegularExpression source(QStringLiteral("src=\"(notara-[a-z]+:[0-9]+)\""));
     QString result;
     qsizetype last = 0;
     for (auto it = source.globalMatch(html); it.hasNext();) {
@@ -100,9 +111,9 @@ void DecodeDocument(const QByteArray& content, DocumentFormat hint, QTextDocumen
     if (LooksLikeRtf(content))
         ReadRtf(content, document);
     else if (hint == DocumentFormat::Html)
-        ReadHtml(decodeText(content), folder, document);
+        ReadHtml(DecodeText(content), folder, document);
     else
-        document.setPlainText(decodeText(content));
+        document.setPlainText(DecodeText(content));
 }
 
 QByteArray EncodeDocument(const QTextDocument& document, DocumentFormat format) {

@@ -24,6 +24,10 @@ void DecodeDocument(const QByteArray& content, DocumentFormat hint, QTextDocumen
                     const QString& folder = {});
 QByteArray EncodeDocument(const QTextDocument& document, DocumentFormat format);
 
+// Plain text of a file: UTF-16 with a byte-order mark, UTF-8, or code page 1252 when it
+// is not UTF-8; a byte-order mark is left out.
+QString DecodeText(const QByteArray& content);
+
 // The file's content. Throws ProgramError naming the file and the reason when it
 // cannot be read.
 QByteArray ReadDocumentFile(const QString& path);

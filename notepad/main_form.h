@@ -84,6 +84,10 @@ public:
     // changes nothing, and a mixed selection is left alone with a word in the status bar.
     void mnuFormatFont_Click();
     void mnuFormatColor_Click();
+    // Insert > Picture, TextFile and Object put what the user chooses at the caret.
+    void mnuInsertPicture_Click();
+    void mnuInsertTextFile_Click();
+    void mnuInsertObject_Click();
 
     // Asks "Do you wish to save current project?" about the document and saves it on
     // Yes. Returns false when the user cancelled the save or it failed, so whatever
@@ -101,7 +105,9 @@ private:
     void FillFontBoxes();
     void UpdateWindowMenu();
     QMdiSubWindow* AddDocumentWindow(frmDocument* document);
-    QString ShowFileDialog(bool save, const QString& title, const QString& proposed = {});
+    // The frame's one file dialog; without a filter, the notes files' own.
+    QString ShowFileDialog(bool save, const QString& title, const QString& proposed = {},
+                           const QString& filter = {});
     bool WriteDocument(frmDocument* document, const QString& path);
     QMessageBox::StandardButton
     Ask(const QString& text, QMessageBox::StandardButtons buttons,

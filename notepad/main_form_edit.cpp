@@ -143,6 +143,9 @@ void fMainform::ConnectEditing() {
     wire(MenuEntry("mnuFormatBullet"), [this] { ToggleBullet(); });
     wire(MenuEntry("mnuFormatFont"), [this] { mnuFormatFont_Click(); });
     wire(MenuEntry("mnuFormatColor"), [this] { mnuFormatColor_Click(); });
+    wire(MenuEntry("mnuInsertPicture"), [this] { mnuInsertPicture_Click(); });
+    wire(MenuEntry("mnuInsertTextFile"), [this] { mnuInsertTextFile_Click(); });
+    wire(MenuEntry("mnuInsertObject"), [this] { mnuInsertObject_Click(); });
     wire(MenuEntry("mnuFormatLowerCase"), [this] { changeCase(false); });
     wire(MenuEntry("mnuFormatUpperCase"), [this] { changeCase(true); });
     // Redo also answers Ctrl+Shift+Z, as in other editors.
@@ -283,7 +286,8 @@ void fMainform::UpdateEditingState() {
     QTextEdit* box = document ? document->rtfText() : nullptr;
     for (const char* name :
          {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditSelectAll", "mnuFormatFont",
-          "mnuFormatColor", "mnuFormatBullet", "mnuFormatLowerCase", "mnuFormatUpperCase"}) {
+          "mnuFormatColor", "mnuFormatBullet", "mnuFormatLowerCase", "mnuFormatUpperCase",
+          "mnuInsertPicture", "mnuInsertObject"}) {
         if (QAction* entry = MenuEntry(QLatin1String(name)))
             entry->setEnabled(box != nullptr);
     }

@@ -115,24 +115,26 @@ bool fMainform::BringToFront(const QString& path) {
     return false;
 }
 
-QString fMainform::ShowFileDialog(bool save, const QString& title, const QString& proposed) {
+QString fMainform::ShowFileDialog(bool save, const QString& title, const QString& proposed,
+                                  const QString& filter) {
     const QString startName = proposed.isEmpty() ? dialogFileName_ : proposed;
-    const QStringList filters = DialogNameFilters(kFileFilter);
+    const QString choices = filter.isEmpty() ? kFileFilter : filter;
+    const QStringList filters = DialogNameFilters(choices);
     QString chosenFilter = filters.value(0);
     QString path;
     if (fileDialogHook()) {
-        path = fileDialogHook()(title, kFileFilter, startName, chosenFilter);
+        path = fileDialogHook()(title, choices, startName, chosenFilter);
     } else {
         // The descriptions already name their patterns.
         const auto options = QFileDialog::HideNameFilterDetails;
-        const QString filter = filters.join(QStringLiteral(";;"));
-        path = save ? QFileDialog::getSaveFileName(this, title, startName, filter, &chosenFilter,
+        const QString names = filters.join(QStringLiteral(";;"));
+        path = save ? QFileDialog::getSaveFileName(this, title, startName, names, &chosenFilter,
                                                    options)
-                    : QFileDialog::getOpenFileName(this, title, startName, filter, &chosenFilter,
+                    : QFileDialog::getOpenFileName(this, title, startName, names, &chosenFilter,
                                                    options);
     }
     // Without its ending a notes file would not show under the rich-text filter.
-    if (save && !path.isEmpty() && QFileInfo(path).suffix().isEmpty() &&
+    if (save && filter.isEmpty() && !path.isEmpty() && QFileInfo(path).suffix().isEmpty() &&
         chosenFilter == filters.value(0))
         path += QStringLiteral(".rtf");
     if (!path.isEmpty())

@@ -2,8 +2,11 @@
 
 #include "notepad/clipboard_formats.h"
 
+#include <QDesktopServices>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextCursor>
+#include <QUrl>
 
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(true);
@@ -17,6 +20,17 @@ QMimeData* RichTextBox::createMimeDataFromSelection() const {
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {
     return source && ChoosePaste(*source) != PasteKind::Nothing;
+}
+
+void RichTextBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
+        const QString link = anchorAt(event->position().toPoint());
+        if (!link.isEmpty()) {
+            QDesktopServices::openUrl(QUrl(link));
+            return;
+        }
+    }
+    QTextEdit::mouseReleaseEvent(event);
 }
 
 void RichTextBox::insertFromMimeData(const QMimeData* source) {

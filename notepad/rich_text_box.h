@@ -14,4 +14,6 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    // Ctrl+click opens a link with the desktop's handler.
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };

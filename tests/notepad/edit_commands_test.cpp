@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +23,7 @@
 #include <QTextEdit>
 #include <QTextList>
 #include <QToolBar>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -235,6 +238,75 @@ TEST_F(EditCommandsTest, FontAndColorStartFromTheSelectionAndCancelChangesNothin
     EXPECT_TRUE(form->statusBar()->currentMessage().contains("nothing was changed"));
     fMainform::SetFontDialogHook({});
     fMainform::SetColorDialogHook({});
+}
+
+TEST_F(EditCommandsTest, InsertPutsFilesAtTheCaretAndLeavesClipboardAndNameAlone) {
+    QTemporaryDir folder;
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString png = folder.filePath("grip.png");
+    ASSERT_TRUE(picture.save(png));
+    const QString text = folder.filePath("drill.txt");
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\xFF\xFE"
+                              "d\0r\0i\0l\0l\0",
+                              12));
+    }
+    const QString html = folder.filePath("plan.html");
+    {
+        QFile file(html);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<p>a <b>bold</b> plan</p>");
+    }
+    const QString other = folder.filePath("swing.sdt");
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("data");
+    }
+    QStringList chosen;
+    QStringList titles;
+    QStringList filters;
+    fMainform::SetFileDialogHook(
+        [&](const QString& title, const QString& filter, const QString&, QString&) {
+            titles << title;
+            filters << filter;
+            return chosen.isEmpty() ? QString() : chosen.takeFirst();
+        });
+    QGuiApplication::clipboard()->setText("kept");
+    const QString caption = form->ActiveDocument()->Caption();
+    typeKeys("ab");
+    select(1, 1);
+
+    chosen << png << text << html << other;
+    entry("mnuInsertPicture")->trigger();
+    entry("mnuInsertTextFile")->trigger();
+    entry("mnuInsertTextFile")->trigger();
+    entry("mnuInsertObject")->trigger();
+    EXPECT_EQ(titles, QStringList({"Select Picture...", "Select File to Insert",
+                                   "Select File to Insert", "Insert Object"}));
+    EXPECT_TRUE(filters[0].contains("PNG Images (*.png)|*.png"));
+    EXPECT_FALSE(filters[0].endsWith('|'));
+    EXPECT_EQ(filters[1], "Text Files (*.txt)|*.txt|HTML Files (*.htm;*.html)|*.htm;*.html");
+
+    const QString shown = box().toPlainText();
+    EXPECT_EQ(shown, QString("a") + QChar(QChar::ObjectReplacementCharacter) +
+                         "drilla bold planswing.sdtb");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+    EXPECT_EQ(form->ActiveDocument()->Caption(), caption);
+    // The HTML keeps its bold, the other file is a link to it.
+    const int bold = int(shown.indexOf("bold"));
+    select(bold, bold + 4);
+    EXPECT_EQ(ReadSelectionFormat(box().textCursor()).bold, std::optional<bool>(true));
+    const int link = int(shown.indexOf("swing.sdt"));
+    select(link + 1, link + 2);
+    EXPECT_EQ(box().textCursor().charFormat().anchorHref(), QUrl::fromLocalFile(other).toString());
+    // Cancel inserts nothing.
+    entry("mnuInsertPicture")->trigger();
+    EXPECT_EQ(box().toPlainText(), shown);
+    fMainform::SetFileDialogHook({});
 }
 
 TEST_F(EditCommandsTest, ViewTogglesShowAndHideTheBars) {

@@ -1,8 +1,11 @@
 #include "notepad/change_case.h"
 #include "notepad/clipboard_formats.h"
+#include "notepad/document_file.h"
+#include "notepad/insert_document.h"
 #include "notepad/rtf/reader.h"
 #include "notepad/selection_format.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QMimeData>
 #include <QTextBlock>
@@ -217,6 +220,62 @@ TEST(ClipboardFormats, PastedPicturesKeepTheirPicturesUnderNamesOfTheirOwn) {
         ASSERT_FALSE(shown.isNull()) << name.toStdString();
         EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::green));
     }
+}
+
+QByteArray encoded(const QImage& picture, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+TEST(InsertDocument, PicturesAreKeptAsJpegOrPngAtMostAPageWide) {
+    QImage small(40, 30, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QImage wide(1200, 300, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    const struct {
+        QByteArray file;
+        const char* magic;
+        QSizeF size;
+    } cases[] = {
+        {encoded(small, "JPG"), "\xFF\xD8\xFF", {40, 30}},
+        {encoded(small, "BMP"), "\x89PNG", {40, 30}},
+        {encoded(wide, "PNG"), "\x89PNG", {576, 144}},
+    };
+    for (const auto& c : cases) {
+        const auto picture = PictureFromFile(c.file);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_TRUE(picture->bytes.startsWith(c.magic));
+        EXPECT_EQ(picture->size, c.size);
+    }
+    // A JPEG file goes in byte for byte.
+    EXPECT_EQ(PictureFromFile(cases[0].file)->bytes, cases[0].file);
+    EXPECT_FALSE(PictureFromFile("not a picture").has_value());
+}
+
+TEST(DecodeText, TextFilesReadInTheirEncoding) {
+    const QString text = QStringLiteral("Schw\u00FCnge \u2013 grip");
+    const QByteArray utf16le =
+        QByteArray("\xFF\xFE") +
+        QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QByteArray utf16be = "\xFE\xFF";
+    for (const QChar c : text)
+        utf16be += char(c.unicode() >> 8), utf16be += char(c.unicode() & 0xFF);
+    const struct {
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        {text.toUtf8(), text},
+        {"\xEF\xBB\xBF" + text.toUtf8(), text},
+        {utf16le, text},
+        {utf16be, text},
+        // Not UTF-8: Windows-1252.
+        {"Schw\xFCnge \x96 grip", text},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeText(c.bytes), c.expected) << c.bytes.toHex().toStdString();
 }
 
 } // namespace
