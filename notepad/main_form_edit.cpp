@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -166,11 +167,17 @@ void fMainform::ConnectEditing() {
     wire(button("Cut"), [this] { withText([](QTextEdit& box) { box.cut(); }); });
     wire(button("Copy"), [this] { withText([](QTextEdit& box) { box.copy(); }); });
     wire(button("Paste"), [this] { withText([](QTextEdit& box) { box.paste(); }); });
+    // Ctrl+U and Ctrl+L belong to Tools > Calculator and Calendar; the other four are
+    // the editors' usual keys.
+    const QKeySequence keys[6] = {
+        QKeySequence(Qt::CTRL | Qt::Key_B), QKeySequence(Qt::CTRL | Qt::Key_I), {}, {},
+        QKeySequence(Qt::CTRL | Qt::Key_E), QKeySequence(Qt::CTRL | Qt::Key_R)};
     for (int i = 0; i < 6; ++i) {
         QAction* format = button(kFormatButtons[i]);
         if (!format)
             continue;
         format->setCheckable(true);
+        format->setShortcut(keys[i]);
         wire(format, [this, i] { formatButton_Click(i); });
     }
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateEditingState(); });
@@ -186,6 +193,12 @@ fMainform::~fMainform() {
 
 void fMainform::WatchDocument(frmDocument* document) {
     QTextEdit* box = document->rtfText();
+    // The right mouse button shows the frame's Edit menu.
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& at) {
+        if (QMenu* edit = menuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit")))
+            edit->exec(box->viewport()->mapToGlobal(at));
+    });
     const auto follow = [this, document] {
         if (ActiveDocument() == document)
             UpdateEditingState();

@@ -309,6 +309,41 @@ TEST_F(EditCommandsTest, InsertPutsFilesAtTheCaretAndLeavesClipboardAndNameAlone
     fMainform::SetFileDialogHook({});
 }
 
+TEST_F(EditCommandsTest, KeysReachTheActiveDocumentAndLinksSurviveASave) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    typeKeys("grip");
+    box().selectAll();
+    QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(&box(), Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(&box(), Qt::Key_E, Qt::ControlModifier);
+    const SelectionFormat format = ReadSelectionFormat(box().textCursor());
+    EXPECT_EQ(format.bold, std::optional<bool>(true));
+    EXPECT_EQ(format.italic, std::optional<bool>(true));
+    EXPECT_EQ(format.alignment, std::optional<Qt::Alignment>(Qt::AlignHCenter));
+    QTest::keyClick(&box(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ReadSelectionFormat(box().textCursor()).alignment,
+              std::optional<Qt::Alignment>(Qt::AlignLeft));
+    QTest::keyClick(&box(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ReadSelectionFormat(box().textCursor()).alignment,
+              std::optional<Qt::Alignment>(Qt::AlignHCenter));
+
+    // A link to a file is written as a link and read back as one.
+    QTemporaryDir folder;
+    const QString target = folder.filePath("swing data.sdt");
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setAnchorHref(QUrl::fromLocalFile(target).toString());
+    box().textCursor().insertText("data", link);
+    const QString saved = folder.filePath("notes.rtf");
+    form->ActiveDocument()->SaveFile(saved);
+    frmDocument reread;
+    reread.LoadFile(saved);
+    QTextCursor found = reread.rtfText()->document()->find("data");
+    ASSERT_FALSE(found.isNull());
+    EXPECT_EQ(found.charFormat().anchorHref(), QUrl::fromLocalFile(target).toString());
+}
+
 TEST_F(EditCommandsTest, ViewTogglesShowAndHideTheBars) {
     const struct {
         const char* entry;
