@@ -100,6 +100,17 @@ QMdiSubWindow* fMainform::AddDocumentWindow(frmDocument* document) {
     return window;
 }
 
+// A message shown before the frame was makes the status bar keep its "Status" beside
+// the message once shown: given again, the message takes the label's place.
+void fMainform::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    const QString message = sbStatusBar_->currentMessage();
+    if (!message.isEmpty()) {
+        sbStatusBar_->clearMessage();
+        sbStatusBar_->showMessage(message);
+    }
+}
+
 void fMainform::ShowStatus(const QString& text) {
     if (text.isEmpty())
         sbStatusBar_->clearMessage();
