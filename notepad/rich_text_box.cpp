@@ -3,6 +3,7 @@
 #include "notepad/clipboard_formats.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextCursor>
@@ -20,6 +21,21 @@ QMimeData* RichTextBox::createMimeDataFromSelection() const {
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {
     return source && ChoosePaste(*source) != PasteKind::Nothing;
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    const bool boundary = text.size() == 1 && (text.at(0).isSpace() || text.at(0).isPunct());
+    if (!boundary) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    // Typed in an edit block of its own, the mark does not join the word before it;
+    // the document lets the typing that follows join the mark.
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    QTextEdit::keyPressEvent(event);
+    cursor.endEditBlock();
 }
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent* event) {

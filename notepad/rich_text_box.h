@@ -14,6 +14,9 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    // Typing is undone word by word: a space or a mark starts a new step, which the
+    // letters after it join.
+    void keyPressEvent(QKeyEvent* event) override;
     // Ctrl+click opens a link with the desktop's handler.
     void mouseReleaseEvent(QMouseEvent* event) override;
 };

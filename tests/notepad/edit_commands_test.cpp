@@ -98,6 +98,28 @@ TEST_F(EditCommandsTest, UndoAndRedoActOnTheActiveDocumentWithItsFormatting) {
     EXPECT_TRUE(second->rtfText()->toPlainText().isEmpty());
 }
 
+TEST_F(EditCommandsTest, TypingIsUndoneWordByWordAndTheHistoryIsLong) {
+    typeKeys("one two three");
+    entry("mnuEditUndo")->trigger();
+    EXPECT_EQ(box().toPlainText(), "one two");
+    entry("mnuEditUndo")->trigger();
+    EXPECT_EQ(box().toPlainText(), "one");
+    entry("mnuEditRedo")->trigger();
+    EXPECT_EQ(box().toPlainText(), "one two");
+    // A hundred and twenty words are a hundred and twenty steps back.
+    box().clear();
+    box().document()->clearUndoRedoStacks();
+    for (int i = 0; i < 120; ++i)
+        typeKeys("w ");
+    int steps = 0;
+    while (box().document()->isUndoAvailable() && steps < 1000) {
+        box().undo();
+        ++steps;
+    }
+    EXPECT_TRUE(box().toPlainText().isEmpty());
+    EXPECT_GE(steps, 120);
+}
+
 TEST_F(EditCommandsTest, FormatButtonsFollowTheSelectionAndLeaveAMixedOneAlone) {
     typeKeys("plain bold");
     select(6, 10);
