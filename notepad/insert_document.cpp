@@ -59,7 +59,9 @@ QSizeF shownSize(QSize natural) {
 void insertImageResource(QTextCursor& cursor, const QVariant& picture, QSizeF size) {
     const QString name = newPictureName(*cursor.document());
     cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    // The picture carries the text's format, so typing after it goes on in that format.
     QTextImageFormat image;
+    image.merge(cursor.charFormat());
     image.setName(name);
     image.setWidth(size.width());
     image.setHeight(size.height());

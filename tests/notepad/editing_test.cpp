@@ -250,6 +250,15 @@ TEST(InsertDocument, PicturesAreKeptAsJpegOrPngAtMostAPageWide) {
         EXPECT_TRUE(picture->bytes.startsWith(c.magic));
         EXPECT_EQ(picture->size, c.size);
     }
+    // Typing after an inserted picture goes on in the text's font.
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat serif;
+    serif.setFontFamilies({"DejaVu Serif"});
+    cursor.insertText("grip ", serif);
+    InsertPictureBytes(cursor, *PictureFromFile(cases[0].file));
+    EXPECT_EQ(cursor.charFormat().fontFamilies().toStringList().value(0), "DejaVu Serif");
+    EXPECT_TRUE(cursor.charFormat().isImageFormat());
     // A JPEG file goes in byte for byte.
     EXPECT_EQ(PictureFromFile(cases[0].file)->bytes, cases[0].file);
     EXPECT_FALSE(PictureFromFile("not a picture").has_value());
