@@ -11,17 +11,6 @@ fi
 appdir=$1
 closer=$2
 . "$(dirname "$0")/session.sh"
-# The menu bar takes Alt only while the main window has the keyboard; a click
-# on the middle of the bar, where no menu and no view's buttons are, gives it that.
-menu_key() {
-    xdotool windowfocus --sync "$main" 2>/dev/null
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + 8)) click 1
-    sleep 0.3
-    xdotool key alt
-    sleep 0.3
-    xdotool key "$@"
-    sleep 1
-}
 # Alt then Down opens File at its first entry; Right moves on to the next menu.
 open_everything() {
     menu_key Down Return
@@ -34,11 +23,7 @@ open_everything() {
 }
 
 for way in exit close; do
-    "$appdir/Kinetra" 2>"$work/stderr" &
-    pid=$!
-    main=$(wait_for "^Motionix\$") || fail "Kinetra did not reach its main window"
-    eval "$(xdotool getwindowgeometry --shell "$main")"
-    sleep 0.5
+    start_kinetra
     open_everything
     kill -0 "$pid" 2>/dev/null || fail "Kinetra ended while its windows were opened"
     case $way in

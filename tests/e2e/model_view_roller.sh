@@ -17,17 +17,9 @@ panel() {
     convert "$work/screen.png" -crop "832x468+256+$((oy + 90))" +repage "$1"
 }
 
-"$appdir/Kinetra" 2>"$work/stderr" &
-pid=$!
-main=$(wait_for "^Motionix\$") || fail "Kinetra did not reach its main window"
-eval "$(xdotool getwindowgeometry --shell "$main")"
-sleep 0.5
-# Alt, then Down three times and Return: File > Model view.
-xdotool windowfocus --sync "$main" 2>/dev/null
-click $((X + WIDTH / 2)) $((Y + 8))
-xdotool key alt
-sleep 0.3
-xdotool key Down Down Down Return
+start_kinetra
+# File > Model view.
+menu_key Down Down Down Return
 sleep 3
 
 # The view starts where the menu bar ends: the first black row at its right side.

@@ -11,17 +11,9 @@ fi
 appdir=$1
 . "$(dirname "$0")/session.sh"
 
-"$appdir/Kinetra" 2>"$work/stderr" &
-pid=$!
-main=$(wait_for "^Motionix\$") || fail "Kinetra did not reach its main window"
-eval "$(xdotool getwindowgeometry --shell "$main")"
-sleep 0.5
-# Alt, then Down twice and Return: File > Multiple view.
-xdotool windowfocus --sync "$main" 2>/dev/null
-click $((X + WIDTH / 2)) $((Y + 8))
-xdotool key alt
-sleep 0.3
-xdotool key Down Down Return
+start_kinetra
+# File > Multiple view.
+menu_key Down Down Return
 
 # The selected video window wears a red frame; the view's controls lie where the
 # layout units of a 1280 x 720 screen (64 and 36 pixels) put them from there.

@@ -41,3 +41,25 @@ click() {
     xdotool click 1
     sleep 0.4
 }
+
+# Starts Kinetra from the program folder and waits for its main window: $main, and
+# its place in X, Y, WIDTH and HEIGHT.
+start_kinetra() {
+    "$appdir/Kinetra" 2>"$work/stderr" &
+    pid=$!
+    main=$(wait_for "^Motionix\$") || fail "Kinetra did not reach its main window"
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    sleep 0.5
+}
+
+# The menu bar takes Alt only while the main window has the keyboard; a click
+# on the middle of the bar, where no menu and no view's buttons are, gives it that.
+menu_key() {
+    xdotool windowfocus --sync "$main" 2>/dev/null
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 8)) click 1
+    sleep 0.3
+    xdotool key alt
+    sleep 0.3
+    xdotool key "$@"
+    sleep 1
+}
