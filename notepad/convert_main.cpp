@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPageSize>
 #include <QStringList>
 #include <QTextDocument>
 #include <cstdio>
@@ -22,10 +23,12 @@ constexpr char kUsage[] =
     "  .rtf           rich text\n"
     "  .txt           plain text, UTF-8\n"
     "  .html, .htm    HTML, pictures inside the file\n"
+    "  .pdf           printed as File > Print prints, half-inch margins\n"
     "OUT is written whole or not at all; an existing OUT is replaced only once the\n"
     "new one is complete.\n"
     "\n"
     "  --force        let OUT be IN itself, replacing it\n"
+    "  --paper A4|Letter  the paper a PDF is printed on (A4 unless given)\n"
     "  --             ends the options, for names that begin with -\n"
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
@@ -63,13 +66,24 @@ int main(int argc, char** argv) {
     }
     QStringList files;
     bool force = false;
-    for (const QString& argument : options) {
-        if (argument == u"-" || !argument.startsWith(u'-'))
+    QPageSize paper(QPageSize::A4);
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString& argument = options.at(i);
+        if (argument == u"-" || !argument.startsWith(u'-')) {
             files << argument;
-        else if (argument == u"--force")
+        } else if (argument == u"--force") {
             force = true;
-        else
+        } else if (argument == u"--paper") {
+            const QString name = i + 1 < options.size() ? options.at(++i).toLower() : QString();
+            if (name == u"a4")
+                paper = QPageSize(QPageSize::A4);
+            else if (name == u"letter")
+                paper = QPageSize(QPageSize::Letter);
+            else
+                return usageError(QStringLiteral("--paper takes A4 or Letter"));
+        } else {
             return usageError(QStringLiteral("unknown option %1").arg(argument));
+        }
     }
     if (endOfOptions >= 0)
         files += arguments.sliced(endOfOptions + 1);
@@ -79,14 +93,15 @@ int main(int argc, char** argv) {
     const QString& in = files.at(0);
     const QString& out = files.at(1);
 
+    const bool pdf = QFileInfo(out).suffix().compare(u"pdf", Qt::CaseInsensitive) == 0;
     const auto format = FormatOfEnding(out);
-    if (!format) {
+    if (!format && !pdf) {
         const QString suffix = QFileInfo(out).suffix();
         const QString reason =
             suffix.isEmpty() ? QStringLiteral("it has no ending to name a format")
                              : QStringLiteral(".%1 is not a format this tool writes").arg(suffix);
         return refuse(
-            QStringLiteral("cannot write %1: %2; OUT must end in .rtf, .txt, .html or .htm")
+            QStringLiteral("cannot write %1: %2; OUT must end in .rtf, .txt, .html, .htm or .pdf")
                 .arg(out, reason));
     }
     if (!force && SameFile(in, out))
@@ -100,7 +115,10 @@ int main(int argc, char** argv) {
     const auto failure = untilFailure([&] {
         QTextDocument document;
         LoadDocumentFile(in, document);
-        SaveDocumentFile(out, document, *format);
+        if (pdf)
+            PrintDocumentFile(out, document, paper);
+        else
+            SaveDocumentFile(out, document, *format);
     });
     if (failure) {
         std::fprintf(stderr, "notara-convert: %s\n", qPrintable(failure->Description()));

@@ -2,6 +2,7 @@
 
 #include "common/program_error.h"
 #include "notepad/html_reader.h"
+#include "notepad/rich_text_print.h"
 #include "notepad/rtf/code_page.h"
 #include "notepad/rtf/reader.h"
 #include "notepad/rtf/writer.h"
@@ -182,4 +183,15 @@ void SaveDocumentFile(const QString& path, const QTextDocument& document, Docume
         throw ProgramError(ErrorNumber::PathNotFound,
                            QStringLiteral("Cannot save %1: %2").arg(path, reason));
     }
+}
+
+void PrintDocumentFile(const QString& path, const QTextDocument& document, const QPageSize& paper) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ProgramError(ErrorNumber::PathNotFound,
+                           QStringLiteral("Cannot print to %1: %2").arg(path, file.errorString()));
+    PrintRichTextToPdf(document, file, paper);
+    if (!file.commit())
+        throw ProgramError(ErrorNumber::PathNotFound,
+                           QStringLiteral("Cannot print to %1: %2").arg(path, file.errorString()));
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+class QPageSize;
 class QTextDocument;
 
 enum class DocumentFormat { Rtf, Text, Html };
@@ -36,6 +37,10 @@ QByteArray ReadDocumentFile(const QString& path);
 // file and the reason when it cannot be read, when it holds binary data, or when it is
 // named .rtf but is not rich text; the document is then unchanged.
 void LoadDocumentFile(const QString& path, QTextDocument& document);
+
+// Prints the document into a PDF file on the given paper, written whole or not at all.
+// Throws ProgramError naming the file and the reason.
+void PrintDocumentFile(const QString& path, const QTextDocument& document, const QPageSize& paper);
 
 // Writes the document through a temporary file, so that a failure leaves any
 // existing file as it was. Throws ProgramError naming the file and the reason.

@@ -11,7 +11,7 @@ packages=(
     libgl-dev libglx-dev libopengl-dev libx11-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool xclip imagemagick libreoffice-writer-nogui
+    xvfb xauth xdotool xclip imagemagick libreoffice-writer-nogui poppler-utils
     fonts-dejavu-core fonts-liberation2
     locales
 )

@@ -85,7 +85,7 @@ TEST(NotaraConvertTool, FollowsTheCommandLineConventions) {
         {{in}, 2, Says::Usage, "IN and OUT"},
         {{in, dir.filePath("a.txt"), dir.filePath("b.txt")}, 2, Says::Usage, "too many"},
         {{"--bogus", in, dir.filePath("out.txt")}, 2, Says::Usage, "unknown option --bogus"},
-        {{in, dir.filePath("a.pdf")}, 2, Says::Failure, ".pdf is not a format", "a.pdf"},
+        {{in, dir.filePath("a.docx")}, 2, Says::Failure, ".docx is not a format", "a.docx"},
         {{in, dir.filePath("out")}, 2, Says::Failure, "no ending", "out"},
         {{in, in}, 2, Says::Failure, "--force", in},
         {{in, dir.filePath("alias.rtf")}, 2, Says::Failure, "input file itself", "alias.rtf"},
