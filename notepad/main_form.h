@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -12,6 +13,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPrinter;
 class QStatusBar;
 class QTextEdit;
 class QToolBar;
@@ -88,6 +90,14 @@ public:
     void mnuInsertPicture_Click();
     void mnuInsertTextFile_Click();
     void mnuInsertObject_Click();
+    // File > Print: the active document to the current printer, or to a PDF file when no
+    // printer is installed (the user is asked) or the setup chose a file; a failure is
+    // said. File > PrintSetup chooses the printer and its settings.
+    void mnuFilePrint_Click();
+    void mnuFilePrintSetup_Click();
+    QPrinter& CurrentPrinter();
+    // Tests say whether a printer is installed.
+    static void SetPrinterCheck(std::function<bool()> check);
 
     // Asks "Do you wish to save current project?" about the document and saves it on
     // Yes. Returns false when the user cancelled the save or it failed, so whatever
@@ -123,6 +133,7 @@ private:
     void withText(const std::function<void(QTextEdit&)>& command);
     void changeCase(bool upper);
     void formatButton_Click(int index);
+    void printToPrinter(frmDocument& document, QPrinter& printer);
 
     QMdiArea* mdiArea_;
     QToolBar* tbToolBar_ = nullptr;
@@ -133,6 +144,7 @@ private:
     QStatusBar* sbStatusBar_ = nullptr;
     QMenu* mnuWindow_ = nullptr;
     QList<QAction*> windowListActions_;
+    std::unique_ptr<QPrinter> printer_;
     // The frame's one file dialog keeps the last chosen name from one use to the next.
     QString dialogFileName_;
 };

@@ -69,8 +69,9 @@ void fMainform::BuildMenus() {
            [this] { mnuFileSave_Click(); });
     enable(entry(file, "mnuFileSaveAs", "Save &As..."), [this] { mnuFileSaveAs_Click(); });
     file->addSeparator();
-    entry(file, "mnuFilePrint", "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P));
-    entry(file, "mnuFilePrintSetup", "&PrintSetup");
+    enable(entry(file, "mnuFilePrint", "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P)),
+           [this] { mnuFilePrint_Click(); });
+    enable(entry(file, "mnuFilePrintSetup", "&PrintSetup"), [this] { mnuFilePrintSetup_Click(); });
     file->addSeparator();
     enable(entry(file, "mnuFileExit", "E&xit", QKeySequence(Qt::Key_F4)),
            [this] { mnuFileExit_Click(); });
@@ -150,7 +151,7 @@ void fMainform::BuildToolbars() {
         {"New", [this] { OpenClipboardDocument(); }},
         {"Open", [this] { mnuFileOpen_Click(); }},
         {"Save", [this] { mnuFileSave_Click(); }},
-        {"Print", nullptr},
+        {"Print", [this] { mnuFilePrint_Click(); }},
         {"Cut", nullptr},
         {"Copy", nullptr},
         {"Paste", nullptr},

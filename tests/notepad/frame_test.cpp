@@ -294,7 +294,7 @@ TEST_F(FrameTest, MenusToolbarsAndStatusBar) {
                                              u'|' + (action->isEnabled() ? u'1' : u'0'));
     }
     EXPECT_EQ(file, QStringList({"&Open...|Ctrl+O|1", "&Save|Ctrl+S|1", "Save &As...||1", "-",
-                                 "&Print...|Ctrl+P|0", "&PrintSetup||0", "-", "E&xit|F4|1"}));
+                                 "&Print...|Ctrl+P|1", "&PrintSetup||1", "-", "E&xit|F4|1"}));
     for (const char* name : {"mnuFileOpen", "mnuFileSave", "mnuFilePrint", "mnuFilePrintSetup",
                              "mnuEditUndo", "mnuEditRedo", "mnuInsertPicture", "mnuWindowCascade"})
         EXPECT_FALSE(form->MenuEntry(name)->icon().isNull()) << name;
