@@ -49,3 +49,15 @@ QSizeF screenSizeTwips() {
     const QSize pixels = screen ? screen->geometry().size() : QSize(1024, 768);
     return QSizeF(pixelsToTwipsX(pixels.width()), pixelsToTwipsY(pixels.height()));
 }
+
+QRect twipRect(const QRectF& twips) {
+    return twipRect(twips.left(), twips.top(), twips.width(), twips.height());
+}
+
+QPointF twipsToPixels(QPointF twips) {
+    return {twips.x() / twipsPerPixelX(), twips.y() / twipsPerPixelY()};
+}
+
+QRectF twipsToPixels(const QRectF& twips) {
+    return {twipsToPixels(twips.topLeft()), twipsToPixels(twips.bottomRight())};
+}

@@ -16,6 +16,12 @@ double pixelsToTwipsY(double pixels);
 
 // A rectangle given in twips, in pixels.
 QRect twipRect(double left, double top, double width, double height);
+QRect twipRect(const QRectF& twips);
+
+// A point or rectangle in twips, in pixels at full precision: for drawing, where whole
+// pixels would make lines and pictures jump.
+QPointF twipsToPixels(QPointF twips);
+QRectF twipsToPixels(const QRectF& twips);
 
 // The primary screen's size in twips.
 QSizeF screenSizeTwips();

@@ -34,10 +34,6 @@ double pixelTwips() {
     return twipsPerPixelX();
 }
 
-QRect pixels(const QRectF& twips) {
-    return twipRect(twips.left(), twips.top(), twips.width(), twips.height());
-}
-
 } // namespace
 
 frmModel::frmModel(QWidget* parent) : QWidget(parent) {
@@ -166,7 +162,7 @@ void frmModel::opening() {
         },
         // 3, 4. The video panel on the intro.
         [&] {
-            MediaPlayer1->setGeometry(pixels(layout_.panel));
+            MediaPlayer1->setGeometry(twipRect(layout_.panel));
             MediaPlayer1->show();
         },
         [&] { MediaPlayer1->LoadVideo(FindFileNoCase(app().AppPath, "kinetra_start.mpg")); },
@@ -183,15 +179,15 @@ void frmModel::opening() {
         [&] {
             for (int i = 0; i < 4; ++i) {
                 showTool(i, false);
-                ImgMain[i]->setGeometry(pixels(layout_.tools[i]));
+                ImgMain[i]->setGeometry(twipRect(layout_.tools[i]));
             }
         },
         // 11. The first model picture.
         [&] { ImgModel->SetPicture(DImgListModel, 1); },
         // 12 to 14. Video controls, model roller, captions.
         [&] { layOutVideoControls(); },
-        [&] { ImgVCLabel->setGeometry(pixels(layout_.videoCaption)); },
-        [&] { ImgMCLabel->setGeometry(pixels(layout_.modelCaption)); },
+        [&] { ImgVCLabel->setGeometry(twipRect(layout_.videoCaption)); },
+        [&] { ImgMCLabel->setGeometry(twipRect(layout_.modelCaption)); },
     });
     ImgModel->raise();
 }
@@ -199,7 +195,7 @@ void frmModel::opening() {
 void frmModel::layOutScrollBars() {
     const auto place = [](QScrollBar* bar, const QRectF& rect, const BarRange& range,
                           double value) {
-        bar->setGeometry(pixels(rect));
+        bar->setGeometry(twipRect(rect));
         const BarRange kept =
             SetBarRange({bar->minimum(), bar->maximum()}, range.minimum, range.maximum);
         bar->setRange(kept.minimum, kept.maximum);
@@ -221,22 +217,22 @@ void frmModel::layOutVideoControls() {
         [&] { ImgPlay->setPicture(DImgListVideo[0], 1); },
         [&] { ImgRoller->setPicture(DImgListVideo[0], 2); },
         [&] {
-            ImgVideoPlate->setGeometry(pixels(layout_.plate));
+            ImgVideoPlate->setGeometry(twipRect(layout_.plate));
             ImgVideoPlate->lower();
         },
-        [&] { ImgPlay->setGeometry(pixels(layout_.play)); },
-        [&] { ImgRoller->setGeometry(pixels(layout_.roller)); },
+        [&] { ImgPlay->setGeometry(twipRect(layout_.play)); },
+        [&] { ImgRoller->setGeometry(twipRect(layout_.roller)); },
         [&] {
             Counter->ShowFrameNumber(0);
             for (int i = 0; i < 2; ++i)
-                Counter->ImgLED[i]->setGeometry(pixels(layout_.led[i]));
+                Counter->ImgLED[i]->setGeometry(twipRect(layout_.led[i]));
         },
         [&] {
-            ImgModelControl[1]->setGeometry(pixels(layout_.modelPlate));
+            ImgModelControl[1]->setGeometry(twipRect(layout_.modelPlate));
             ImgModelControl[1]->lower();
         },
         [&] {
-            ImgModelControl[0]->setGeometry(pixels(layout_.modelRoller));
+            ImgModelControl[0]->setGeometry(twipRect(layout_.modelRoller));
             ImgModelControl[0]->setPicture(DImgListVideo[0], 2);
         },
     });
@@ -397,8 +393,7 @@ void frmModel::resizeEvent(QResizeEvent* event) {
 void frmModel::wheelEvent(QWheelEvent* event) {
     const QPointF at = event->position();
     const QRectF model = ImgModel->ModelRect();
-    const QRectF shown(model.left() / twipsPerPixelX(), model.top() / twipsPerPixelY(),
-                       model.width() / twipsPerPixelX(), model.height() / twipsPerPixelY());
+    const QRectF shown = twipsToPixels(model);
     const bool overModel = ImgModel->isVisible() && shown.contains(at);
     const bool overRoller = ImgModelControl[1]->geometry().contains(at.toPoint());
     if (!Tools.ModelShown || !(overModel || overRoller) || event->angleDelta().y() == 0) {

@@ -36,7 +36,6 @@ void ModelOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setOpacity(opacity_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF target(rect_.left() / twipsPerPixelX(), rect_.top() / twipsPerPixelY(),
-                        rect_.width() / twipsPerPixelX(), rect_.height() / twipsPerPixelY());
+    const QRectF target = twipsToPixels(rect_);
     list_->Paint(number_, painter, target);
 }

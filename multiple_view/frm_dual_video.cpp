@@ -29,10 +29,6 @@ const QColor kUnselected(128, 128, 128);
 
 enum Tool { OpenVideo, DrawAngles, DrawLines, Zoom, WhatsThis };
 
-QRect pixels(const QRectF& twips) {
-    return twipRect(twips.left(), twips.top(), twips.width(), twips.height());
-}
-
 } // namespace
 
 frmDualVideo::frmDualVideo(QWidget* parent) : QWidget(parent) {
@@ -158,14 +154,14 @@ void frmDualVideo::opening() {
         [&] {
             for (int i = 0; i < 5; ++i) {
                 showTool(i, false);
-                ImgMain[i]->setGeometry(pixels(layout_.tools[i]));
+                ImgMain[i]->setGeometry(twipRect(layout_.tools[i]));
             }
         },
         // 9. Window buttons, the first selected.
         [&] {
             for (int k = 0; k < 4; ++k) {
                 ImgWindows[k]->setPicture(DImgListWindows[0], k + 1);
-                ImgWindows[k]->setGeometry(pixels(layout_.windowButtons[k]));
+                ImgWindows[k]->setGeometry(twipRect(layout_.windowButtons[k]));
             }
             ImgWindows[0]->setPicture(DImgListWindows[1], 1);
         },
@@ -197,7 +193,7 @@ void frmDualVideo::showTool(int index, bool pressed) {
 
 void frmDualVideo::showNormalLayout() {
     for (int k = 0; k < 4; ++k) {
-        MdPlayer[k]->setGeometry(pixels(layout_.videos[k]));
+        MdPlayer[k]->setGeometry(twipRect(layout_.videos[k]));
         MdPlayer[k]->show();
     }
 }
@@ -293,7 +289,7 @@ void frmDualVideo::zoom() {
         showTool(Zoom, true);
         for (VideoPanel* player : MdPlayer)
             player->hide();
-        MdPlayer[SelectedWindow]->setGeometry(pixels(layout_.zoomed));
+        MdPlayer[SelectedWindow]->setGeometry(twipRect(layout_.zoomed));
         MdPlayer[SelectedWindow]->show();
     }
 }

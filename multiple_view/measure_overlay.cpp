@@ -12,25 +12,21 @@ const QColor kLineColour(255, 0, 255);
 const QColor kArmColour(255, 0, 0);
 constexpr double kPenWidth = 2;
 
-QPointF pixels(QPointF twips) {
-    return {twips.x() / twipsPerPixelX(), twips.y() / twipsPerPixelY()};
-}
-
 void drawLine(QPainter& painter, const OverlayLine& line, const QColor& colour) {
     if (!line.visible)
         return;
     QPen pen(colour, kPenWidth);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
-    painter.drawLine(pixels(line.from), pixels(line.to));
+    painter.drawLine(twipsToPixels(line.from), twipsToPixels(line.to));
 }
 
 // Light text on a dark, half-clear box: readable over any picture.
 void drawLabel(QPainter& painter, const OverlayLabel& label) {
     if (!label.visible || label.text.trimmed().isEmpty())
         return;
-    const QPointF size = pixels(QPointF(OverlayLabel::kWidth, OverlayLabel::kHeight));
-    const QRectF box(pixels(label.at), QSizeF(size.x(), size.y()));
+    const QRectF box =
+        twipsToPixels(QRectF(label.at, QSizeF(OverlayLabel::kWidth, OverlayLabel::kHeight)));
     QFont font = painter.font();
     font.setBold(true);
     font.setPixelSize(std::max(9, static_cast<int>(box.height() * 0.6)));

@@ -82,9 +82,7 @@ TEST_F(FrmModelTest, OpensOnTheIntroWithTheModelHiddenAtTheVideosPlace) {
     EXPECT_EQ(w->windowTitle(), "Model View");
     EXPECT_TRUE(w->MediaPlayer1->HasVideo());
     EXPECT_EQ(w->MediaPlayer1->Position(), 1.0);
-    EXPECT_EQ(w->MediaPlayer1->geometry(),
-              twipRect(w->Layout().panel.left(), w->Layout().panel.top(), w->Layout().panel.width(),
-                       w->Layout().panel.height()));
+    EXPECT_EQ(w->MediaPlayer1->geometry(), twipRect(w->Layout().panel));
     EXPECT_FALSE(w->ImgModel->isVisible());
     EXPECT_EQ(w->ImgModel->ModelRect(), w->Layout().panel);
     EXPECT_EQ(w->ImgModel->PictureNumber(), 1);

@@ -96,9 +96,6 @@ protected:
         QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
         QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
     }
-    QRect pixels(const QRectF& twips) {
-        return twipRect(twips.left(), twips.top(), twips.width(), twips.height());
-    }
 
     static inline QTemporaryDir* folder = nullptr;
     std::unique_ptr<frmDualVideo> w;
@@ -113,7 +110,7 @@ TEST_F(FrmDualVideoTest, OpensOnTheIntroInFourWindowsWithTheFirstSelected) {
     for (int k = 0; k < 4; ++k) {
         EXPECT_TRUE(w->MdPlayer[k]->HasVideo()) << k;
         EXPECT_EQ(w->MdPlayer[k]->Position(), 1.0);
-        EXPECT_EQ(w->MdPlayer[k]->geometry(), pixels(w->Layout().videos[k]));
+        EXPECT_EQ(w->MdPlayer[k]->geometry(), twipRect(w->Layout().videos[k]));
         EXPECT_EQ(w->MdPlayer[k]->MarkerColour(),
                   k == 0 ? QColor(255, 0, 0) : QColor(128, 128, 128));
         EXPECT_EQ(look(w->ImgWindows[k]), Look(&store.DImgListWindows[k == 0 ? 1 : 0], k + 1));
@@ -152,7 +149,7 @@ TEST_F(FrmDualVideoTest, AVideoOpensIntoTheSelectedWindowOnly) {
 TEST_F(FrmDualVideoTest, SelectionMovesTheMarkerAndTheZoom) {
     click(w->ImgMain[3]);
     EXPECT_TRUE(w->Zoomed);
-    EXPECT_EQ(w->MdPlayer[0]->geometry(), pixels(w->Layout().zoomed));
+    EXPECT_EQ(w->MdPlayer[0]->geometry(), twipRect(w->Layout().zoomed));
     EXPECT_TRUE(w->MdPlayer[0]->isVisible());
     EXPECT_FALSE(w->MdPlayer[1]->isVisible());
 
@@ -161,7 +158,7 @@ TEST_F(FrmDualVideoTest, SelectionMovesTheMarkerAndTheZoom) {
     EXPECT_TRUE(w->Zoomed);
     EXPECT_EQ(w->MdPlayer[3]->MarkerColour(), QColor(255, 0, 0));
     EXPECT_EQ(w->MdPlayer[0]->MarkerColour(), QColor(128, 128, 128));
-    EXPECT_EQ(w->MdPlayer[3]->geometry(), pixels(w->Layout().zoomed));
+    EXPECT_EQ(w->MdPlayer[3]->geometry(), twipRect(w->Layout().zoomed));
     for (int k = 0; k < 3; ++k)
         EXPECT_FALSE(w->MdPlayer[k]->isVisible()) << k;
     EXPECT_EQ(look(w->ImgMain[3]), Look(&frmDummy::Instance()->DMImgListMain[1], 4));
@@ -171,7 +168,7 @@ TEST_F(FrmDualVideoTest, SelectionMovesTheMarkerAndTheZoom) {
     EXPECT_FALSE(w->Zoomed);
     for (int k = 0; k < 4; ++k) {
         EXPECT_TRUE(w->MdPlayer[k]->isVisible()) << k;
-        EXPECT_EQ(w->MdPlayer[k]->geometry(), pixels(w->Layout().videos[k]));
+        EXPECT_EQ(w->MdPlayer[k]->geometry(), twipRect(w->Layout().videos[k]));
     }
     QTest::keyClick(w.get(), Qt::Key_2);
     EXPECT_EQ(w->SelectedWindow, 1);
