@@ -1,5 +1,7 @@
 #include "notepad/rtf/picture.h"
 
+#include "notepad/rtf/tokenizer.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QImageReader>
@@ -14,16 +16,6 @@ namespace {
 // the usual margins: a file may declare any size, but not make the document that large.
 constexpr double kMaxPictureWidth = (12240 - 2 * 1800) / 15.0;
 constexpr double kMaxPictureHeight = (15840 - 2 * 1440) / 15.0;
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The size of a PNG or JPEG picture, read from its header alone; an empty size when
 // the data is not such a picture.
@@ -81,7 +73,7 @@ void Picture::word(Word word, int param) {
 }
 
 void Picture::textByte(char byte) {
-    const int value = hexValue(byte);
+    const int value = HexDigitValue(byte);
     if (value < 0)
         return;
     if (nibble < 0) {

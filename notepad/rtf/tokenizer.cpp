@@ -7,18 +7,6 @@ namespace Rtf {
 
 namespace {
 
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return c - 'A' + 10;
-}
-
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -32,6 +20,16 @@ bool isPlain(char c) {
 }
 
 } // namespace
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 Tokenizer::Tokenizer(const QByteArray& data)
     : begin_(data.constData()), p_(begin_), end_(begin_ + data.size()),
@@ -78,9 +76,9 @@ bool Tokenizer::next(Token& token) {
             return true;
         }
         // A quote without two hex digits stands for nothing.
-        if (p_ + 1 < end_ && isHexDigit(p_[0]) && isHexDigit(p_[1])) {
+        if (p_ + 1 < end_ && HexDigitValue(p_[0]) >= 0 && HexDigitValue(p_[1]) >= 0) {
             token.kind = Token::HexByte;
-            token.symbol = static_cast<char>(hexValue(p_[0]) * 16 + hexValue(p_[1]));
+            token.symbol = static_cast<char>(HexDigitValue(p_[0]) * 16 + HexDigitValue(p_[1]));
             p_ += 2;
             return true;
         }

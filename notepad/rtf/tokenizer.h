@@ -6,6 +6,9 @@
 // Splits rich text into its tokens, in file order, in one pass over the bytes.
 namespace Rtf {
 
+// The value of a hexadecimal digit; -1 for any other character.
+int HexDigitValue(char c);
+
 struct Token {
     enum Kind {
         GroupStart,
